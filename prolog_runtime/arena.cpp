@@ -1,0 +1,96 @@
+#include "arena.h"
+
+#include "console.h"
+
+namespace prolog {
+
+Regions arena;
+std::int32_t query_top = 0;
+std::int32_t store_top = 0;
+
+namespace {
+
+template <typename T>
+T* region(unsigned char* block, std::uint32_t offset) {
+  return reinterpret_cast<T*>(block + offset);
+}
+
+// Takes the next cell of a heap and writes all four of its words.
+inline CellRef take_cell(Cell* heap, std::int32_t& top, std::int32_t capacity,
+                         const Cell& content) {
+  if (top >= capacity) fatal_exit();
+  CellRef ref = top++;
+  heap[ref] = content;
+  return ref;
+}
+
+constexpr Cell FRESH_CELL{0, 0, NO_CELL, NO_CELL};
+
+}  // namespace
+
+CellRef make_query(std::int32_t tag, std::int32_t w1, std::int32_t w2,
+                   std::int32_t w3) {
+  return take_cell(arena.query_heap, query_top, QUERY_HEAP_CELLS,
+                   Cell{tag, w1, w2, w3});
+}
+
+CellRef make_store(std::int32_t tag, std::int32_t w1, std::int32_t w2,
+                   std::int32_t w3) {
+  return take_cell(arena.store_heap, store_top, STORE_HEAP_CELLS,
+                   Cell{tag, w1, w2, w3});
+}
+
+void bind_arena(unsigned char* block) {
+  arena.query_heap = region<Cell>(block, QUERY_HEAP_AT);
+  arena.store_heap = region<Cell>(block, STORE_HEAP_AT);
+  arena.trail = region<CellRef>(block, TRAIL_AT);
+  arena.choice_stack = region<ChoiceFrame>(block, CHOICE_STACK_AT);
+  arena.atom_pool = region<char>(block, ATOM_POOL_AT);
+  arena.input_line = region<char>(block, INPUT_LINE_AT);
+  arena.token_buffer = region<char>(block, TOKEN_BUFFER_AT);
+  arena.query_var_pool = region<char>(block, QUERY_VAR_POOL_AT);
+  arena.clause_var_map = region<CellRef>(block, CLAUSE_VAR_MAP_AT);
+  arena.query_var_cells = region<CellRef>(block, QUERY_VAR_CELLS_AT);
+  arena.query_var_names = region<std::uint32_t>(block, QUERY_VAR_NAMES_AT);
+  arena.user_atom_names = region<std::uint32_t>(block, USER_ATOM_NAMES_AT);
+  arena.clause_table = region<DynamicClause>(block, CLAUSE_TABLE_AT);
+  arena.assert_keys = region<CellRef>(block, ASSERT_KEYS_AT);
+  arena.assert_values = region<CellRef>(block, ASSERT_VALUES_AT);
+  arena.rename_keys = region<CellRef>(block, RENAME_KEYS_AT);
+  arena.rename_values = region<CellRef>(block, RENAME_VALUES_AT);
+}
+
+CellRef new_query_cell() {
+  return take_cell(arena.query_heap, query_top, QUERY_HEAP_CELLS, FRESH_CELL);
+}
+
+CellRef new_store_cell() {
+  return take_cell(arena.store_heap, store_top, STORE_HEAP_CELLS, FRESH_CELL);
+}
+
+CellRef make_atom(AtomId id) { return make_query(TAG_ATOM, id, NO_CELL, NO_CELL); }
+CellRef make_int(std::int32_t value) {
+  return make_query(TAG_INT, value, NO_CELL, NO_CELL);
+}
+CellRef make_str(AtomId id) { return make_query(TAG_STR, id, NO_CELL, NO_CELL); }
+CellRef make_nil() { return make_query(TAG_NIL, 0, NO_CELL, NO_CELL); }
+CellRef make_cons(CellRef head, CellRef tail) {
+  return make_query(TAG_CONS, 0, head, tail);
+}
+CellRef make_arg(CellRef argument, CellRef next) {
+  return make_query(TAG_ARG, 0, argument, next);
+}
+CellRef make_struct(AtomId functor, std::int32_t arity, CellRef first_link) {
+  return make_query(TAG_STRUCT, functor, arity, first_link);
+}
+
+// An unbound variable: a fresh cell whose binding is itself.
+CellRef make_var() {
+  return make_query(TAG_VAR, query_top, NO_CELL, NO_CELL);
+}
+
+CellRef make_store_arg(CellRef argument, CellRef next) {
+  return make_store(TAG_ARG, 0, argument, next);
+}
+
+}  // namespace prolog

@@ -1,0 +1,43 @@
+// Bindings, the Trail and choice frames: the whole backtracking mechanism.
+//
+// Invariants:
+//  1. Only QueryHeap variables are bound, and every binding is recorded on
+//     the Trail before it is written, so undo_to can reverse it.
+//  2. A ChoiceFrame saves the QueryHeap top and the Trail top; popping it
+//     undoes every binding made since its push and gives back every cell
+//     taken since.
+//  3. Exhausting the Trail or the ChoiceStack ends the process with
+//     FATAL_EXIT_CODE before anything is written.
+#pragma once
+
+#include "arena.h"
+
+namespace prolog {
+
+extern std::int32_t trail_top;
+extern std::int32_t choice_depth;
+
+// The end of t's binding chain: a non-variable or an unbound variable.
+inline CellRef deref(CellRef t) {
+  const Cell* heap = arena.query_heap;
+  while (heap[t].tag == TAG_VAR && heap[t].w1 != t) t = heap[t].w1;
+  return t;
+}
+
+void trail_push(CellRef var);
+
+// REQUIRES: var is a dereferenced, unbound QueryHeap variable.
+inline void bind(CellRef var, CellRef value) {
+  trail_push(var);
+  arena.query_heap[var].w1 = value;
+}
+
+// Unbinds, newest first, every variable bound since the Trail top was mark.
+void undo_to(std::int32_t mark);
+
+void push_frame();
+// Both do nothing on an empty ChoiceStack.
+void pop_frame();
+void drop_frame();
+
+}  // namespace prolog

@@ -1,0 +1,166 @@
+#include "clause_store.h"
+
+#include "bindings.h"
+#include "unify.h"
+
+namespace prolog {
+
+std::int32_t clause_count = 0;
+std::int32_t assert_var_count = 0;
+std::int32_t rename_var_count = 0;
+
+namespace {
+
+// Looks `key` up among the first `count` keys; NO_CELL when absent.
+CellRef find_pair(const CellRef* keys, const CellRef* values,
+                  std::int32_t count, CellRef key) {
+  for (std::int32_t n = 0; n < count; ++n) {
+    if (keys[n] == key) return values[n];
+  }
+  return NO_CELL;
+}
+
+CellRef copy_within(CellRef t, std::int32_t depth);
+
+// Copies n argument links, the rest of the chain first, into store links.
+// Returns false on failure; `first` receives the new chain.
+bool copy_args_within(CellRef link, std::int32_t n, std::int32_t depth,
+                      CellRef* first) {
+  if (n == 0) {
+    *first = NO_CELL;
+    return true;
+  }
+  const Cell& cell = query_cell(link);
+  CellRef argument = cell.w2;
+  CellRef rest;
+  if (!copy_args_within(cell.w3, n - 1, depth, &rest)) return false;
+  CellRef copy = copy_within(argument, depth);
+  if (copy == NO_CELL) return false;
+  *first = make_store_arg(copy, rest);
+  return true;
+}
+
+CellRef copy_variable(CellRef var) {
+  CellRef found = find_pair(arena.assert_keys, arena.assert_values,
+                            assert_var_count, var);
+  if (found != NO_CELL) return found;
+  if (assert_var_count == STORE_VARS) return NO_CELL;
+  CellRef copy = make_store(TAG_VAR, store_top, NO_CELL, NO_CELL);
+  arena.assert_keys[assert_var_count] = var;
+  arena.assert_values[assert_var_count] = copy;
+  ++assert_var_count;
+  return copy;
+}
+
+// `depth` bounds the nesting: an acyclic term is never nested deeper than
+// the QueryHeap has cells, so running out means the term is cyclic.
+CellRef copy_within(CellRef t, std::int32_t depth) {
+  if (--depth < 0) return NO_CELL;
+  t = deref(t);
+  const Cell cell = query_cell(t);
+  switch (cell.tag) {
+    case TAG_VAR:
+      return copy_variable(t);
+    case TAG_ATOM:
+    case TAG_INT:
+    case TAG_STR:
+    case TAG_NIL:
+      return make_store(cell.tag, cell.w1, NO_CELL, NO_CELL);
+    case TAG_CONS: {
+      CellRef head = copy_within(cell.w2, depth);
+      if (head == NO_CELL) return NO_CELL;
+      CellRef tail = copy_within(cell.w3, depth);
+      if (tail == NO_CELL) return NO_CELL;
+      return make_store(TAG_CONS, 0, head, tail);
+    }
+    case TAG_STRUCT: {
+      if (cell.w2 == 0) return NO_CELL;
+      CellRef chain;
+      if (!copy_args_within(cell.w3, cell.w2, depth, &chain)) return NO_CELL;
+      return make_store(TAG_STRUCT, cell.w1, cell.w2, chain);
+    }
+    default:
+      return NO_CELL;
+  }
+}
+
+CellRef rename_args(CellRef link, std::int32_t n) {
+  if (n == 0) return NO_CELL;
+  const Cell& cell = store_cell(link);
+  CellRef argument = cell.w2;
+  CellRef rest = rename_args(cell.w3, n - 1);
+  return make_arg(rename_from_store(argument), rest);
+}
+
+CellRef rename_variable(CellRef var) {
+  CellRef found = find_pair(arena.rename_keys, arena.rename_values,
+                            rename_var_count, var);
+  if (found != NO_CELL) return found;
+  CellRef fresh = make_var();
+  arena.rename_keys[rename_var_count] = var;
+  arena.rename_values[rename_var_count] = fresh;
+  ++rename_var_count;
+  return fresh;
+}
+
+}  // namespace
+
+CellRef copy_to_store(CellRef t) { return copy_within(t, query_top + 1); }
+
+CellRef rename_from_store(CellRef t) {
+  const Cell cell = store_cell(t);
+  switch (cell.tag) {
+    case TAG_VAR:
+      return rename_variable(t);
+    case TAG_CONS: {
+      CellRef head = rename_from_store(cell.w2);
+      CellRef tail = rename_from_store(cell.w3);
+      return make_cons(head, tail);
+    }
+    case TAG_STRUCT:
+      return make_struct(cell.w1, cell.w2, rename_args(cell.w3, cell.w2));
+    default:
+      return make_query(cell.tag, cell.w1, NO_CELL, NO_CELL);
+  }
+}
+
+int assert_fact(CellRef t) {
+  t = deref(t);
+  const Cell& cell = query_cell(t);
+  AtomId functor;
+  std::int32_t arity;
+  if (cell.tag == TAG_ATOM) {
+    functor = cell.w1;
+    arity = 0;
+  } else if (cell.tag == TAG_STRUCT) {
+    functor = cell.w1;
+    arity = cell.w2;
+  } else {
+    return 0;
+  }
+  assert_var_count = 0;
+  CellRef copy = copy_to_store(t);
+  if (copy == NO_CELL) return 0;
+  if (clause_count == CLAUSE_SLOTS) return 0;
+  arena.clause_table[clause_count++] = DynamicClause{1, functor, arity, copy};
+  return 1;
+}
+
+int retract_fact(CellRef t) {
+  for (std::int32_t slot = 0; slot < clause_count; ++slot) {
+    DynamicClause& clause = arena.clause_table[slot];
+    if (!clause.live) continue;
+    push_frame();
+    rename_var_count = 0;
+    CellRef copy = rename_from_store(clause.term);
+    if (unify(t, copy)) {
+      clause.live = 0;
+      drop_frame();
+      return 1;
+    }
+    pop_frame();
+  }
+  return 0;
+}
+
+}  // namespace prolog

@@ -1,0 +1,36 @@
+// The clause store: asserted facts, copied into the StoreHeap so that they
+// outlive the query, and renamed back into the QueryHeap for each use.
+//
+// Invariants:
+//  1. Slots of the ClauseTable are filled in order and never reused; the
+//     count only grows, so 512 asserts fill it for the whole run.
+//  2. A stored term is never bound or changed; its variables are store
+//     variables (w1 = own CellRef), at most 256 distinct per fact.
+//  3. Copying and renaming each share one variable map and never nest.
+#pragma once
+
+#include "arena.h"
+
+namespace prolog {
+
+extern std::int32_t clause_count;
+extern std::int32_t assert_var_count;
+extern std::int32_t rename_var_count;
+
+// The StoreHeap copy of a QueryHeap term, or NO_CELL when it cannot be
+// stored (too many variables, a compound of arity 0, a cyclic term, a cell
+// of no kind). REQUIRES: assert_var_count set to 0 before the outermost call.
+CellRef copy_to_store(CellRef t);
+
+// A fresh QueryHeap copy of a stored term with new variables.
+// REQUIRES: rename_var_count set to 0 before the outermost call.
+CellRef rename_from_store(CellRef t);
+
+// 1 when the fact was stored in the next slot.
+int assert_fact(CellRef t);
+
+// 1 when the first present fact that unifies with t was removed; the
+// bindings of that unification stay in force.
+int retract_fact(CellRef t);
+
+}  // namespace prolog

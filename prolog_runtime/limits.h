@@ -1,0 +1,91 @@
+// Every capacity of the runtime and where its region lies in the Arena.
+// All of the runtime's working data lives in one 1 MiB block obtained at
+// start; each region has a fixed offset and size, so every limit below is
+// an exact number and nothing grows.
+#pragma once
+
+#include <cstdint>
+
+namespace prolog {
+
+// The one block of working memory.
+constexpr std::uint32_t ARENA_SIZE = 0x100000;
+
+// Term cells of the current query; emptied before each query.
+constexpr std::int32_t QUERY_HEAP_CELLS = 16384;
+// Term cells of asserted facts; never given back.
+constexpr std::int32_t STORE_HEAP_CELLS = 16384;
+// Bindings that can be undone; one per variable bound.
+constexpr std::int32_t TRAIL_ENTRIES = 16384;
+// Open alternatives of the search; one per clause or fact being tried.
+constexpr std::int32_t CHOICE_FRAMES = 4096;
+// Names met in queries: 512 ids after the 35 built-in ones, their bytes in
+// a 64 KiB pool of which at most 65535 are ever used.
+constexpr std::int32_t BUILTIN_ATOM_COUNT = 35;
+constexpr std::int32_t USER_ATOMS = 512;
+constexpr std::uint32_t ATOM_POOL_BYTES = 65536;
+// One read of input: 4095 bytes and a NUL.
+constexpr std::uint32_t INPUT_LINE_BYTES = 4096;
+constexpr std::uint32_t MAX_LINE_LENGTH = INPUT_LINE_BYTES - 1;
+constexpr std::uint32_t TOKEN_BUFFER_BYTES = 4096;
+// Named variables of one query; their names come from one input line, so
+// 4095 bytes of names and 64 NULs always fit the pool.
+constexpr std::int32_t QUERY_VARS = 64;
+constexpr std::uint32_t QUERY_VAR_POOL_BYTES = 8192;
+// Variables of one compiled clause being built (the program uses 3).
+constexpr std::int32_t CLAUSE_VARS = 256;
+// Asserted facts, counted over the whole run, retracted ones included.
+constexpr std::int32_t CLAUSE_SLOTS = 512;
+// Distinct variables of one stored fact.
+constexpr std::int32_t STORE_VARS = 256;
+
+constexpr std::int32_t FATAL_EXIT_CODE = 2;
+
+// Arena map: byte offsets of the regions.
+constexpr std::uint32_t QUERY_HEAP_AT = 0x00000;
+constexpr std::uint32_t STORE_HEAP_AT = 0x40000;
+constexpr std::uint32_t TRAIL_AT = 0x80000;
+constexpr std::uint32_t CHOICE_STACK_AT = 0x90000;
+constexpr std::uint32_t ATOM_POOL_AT = 0xA0000;
+constexpr std::uint32_t INPUT_LINE_AT = 0xB0000;
+constexpr std::uint32_t TOKEN_BUFFER_AT = 0xB1000;
+constexpr std::uint32_t QUERY_VAR_POOL_AT = 0xB2000;
+constexpr std::uint32_t CLAUSE_VAR_MAP_AT = 0xB4000;
+constexpr std::uint32_t QUERY_VAR_CELLS_AT = 0xB4400;
+constexpr std::uint32_t QUERY_VAR_NAMES_AT = 0xB4500;
+constexpr std::uint32_t USER_ATOM_NAMES_AT = 0xB4800;
+constexpr std::uint32_t CLAUSE_TABLE_AT = 0xB5800;
+constexpr std::uint32_t ASSERT_KEYS_AT = 0xB7800;
+constexpr std::uint32_t ASSERT_VALUES_AT = 0xB7C00;
+constexpr std::uint32_t RENAME_KEYS_AT = 0xB8400;
+constexpr std::uint32_t RENAME_VALUES_AT = 0xB8800;
+constexpr std::uint32_t ARENA_USED_END = 0xB8C00;
+
+// Sizes of the records the regions hold.
+constexpr std::uint32_t CELL_BYTES = 16;
+constexpr std::uint32_t CHOICE_FRAME_BYTES = 16;
+constexpr std::uint32_t DYNAMIC_CLAUSE_BYTES = 16;
+constexpr std::uint32_t REF_BYTES = 4;
+
+// Each region must end where the next begins (or before), and all inside
+// the Arena.
+static_assert(QUERY_HEAP_AT + QUERY_HEAP_CELLS * CELL_BYTES <= STORE_HEAP_AT);
+static_assert(STORE_HEAP_AT + STORE_HEAP_CELLS * CELL_BYTES <= TRAIL_AT);
+static_assert(TRAIL_AT + TRAIL_ENTRIES * REF_BYTES <= CHOICE_STACK_AT);
+static_assert(CHOICE_STACK_AT + CHOICE_FRAMES * CHOICE_FRAME_BYTES <= ATOM_POOL_AT);
+static_assert(ATOM_POOL_AT + ATOM_POOL_BYTES <= INPUT_LINE_AT);
+static_assert(INPUT_LINE_AT + INPUT_LINE_BYTES <= TOKEN_BUFFER_AT);
+static_assert(TOKEN_BUFFER_AT + TOKEN_BUFFER_BYTES <= QUERY_VAR_POOL_AT);
+static_assert(QUERY_VAR_POOL_AT + QUERY_VAR_POOL_BYTES <= CLAUSE_VAR_MAP_AT);
+static_assert(CLAUSE_VAR_MAP_AT + CLAUSE_VARS * REF_BYTES <= QUERY_VAR_CELLS_AT);
+static_assert(QUERY_VAR_CELLS_AT + QUERY_VARS * REF_BYTES <= QUERY_VAR_NAMES_AT);
+static_assert(QUERY_VAR_NAMES_AT + QUERY_VARS * REF_BYTES <= USER_ATOM_NAMES_AT);
+static_assert(USER_ATOM_NAMES_AT + USER_ATOMS * REF_BYTES <= CLAUSE_TABLE_AT);
+static_assert(CLAUSE_TABLE_AT + CLAUSE_SLOTS * DYNAMIC_CLAUSE_BYTES <= ASSERT_KEYS_AT);
+static_assert(ASSERT_KEYS_AT + STORE_VARS * REF_BYTES <= ASSERT_VALUES_AT);
+static_assert(ASSERT_VALUES_AT + STORE_VARS * REF_BYTES <= RENAME_KEYS_AT);
+static_assert(RENAME_KEYS_AT + STORE_VARS * REF_BYTES <= RENAME_VALUES_AT);
+static_assert(RENAME_VALUES_AT + STORE_VARS * REF_BYTES <= ARENA_USED_END);
+static_assert(ARENA_USED_END <= ARENA_SIZE);
+
+}  // namespace prolog

@@ -1,0 +1,55 @@
+#include "repl.h"
+
+#include "bindings.h"
+#include "console.h"
+#include "platform.h"
+#include "query_vars.h"
+#include "reader.h"
+#include "solver.h"
+
+namespace prolog {
+
+namespace {
+
+bool loop_running = false;
+
+void reset_query_state() {
+  query_top = 0;
+  trail_top = 0;
+  choice_depth = 0;
+  query_var_count = 0;
+  query_var_pool_used = 0;
+  read_position = 0;
+}
+
+[[noreturn]] void run_loop() {
+  loop_running = true;
+  for (;;) {
+    write_text("?- ");
+    const char* text = read_line();
+    if (text[0] == '\0') {
+      if (input_ended()) os::exit_process(0);
+      continue;
+    }
+    reset_query_state();
+    CellRef chain = read_query();
+    if (chain == NO_CELL) {
+      write_text("syntax_error.\r\n");
+      continue;
+    }
+    run_query(chain);
+    unwinding = Unwind::NONE;
+  }
+}
+
+}  // namespace
+
+void enter_repl() {
+  if (loop_running) {
+    unwinding = Unwind::RESTART;
+    return;
+  }
+  run_loop();
+}
+
+}  // namespace prolog

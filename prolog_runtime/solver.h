@@ -1,0 +1,41 @@
+// The solver: depth-first proof of a GoalChain by plain recursion in
+// continuation style. A branch that reaches the end of its chain prints its
+// answer at once; failing is returning.
+//
+// Invariants:
+//  1. Every alternative (each compiled clause and each asserted fact tried)
+//     pushes one ChoiceFrame before it builds or binds anything and pops
+//     that same frame when it ends, so each pop undoes exactly its own
+//     bindings and gives back exactly its own cells.
+//  2. When `unwinding` is set, every running alternative pops its own frame
+//     and tries no further alternative; nothing else is skipped.
+#pragma once
+
+#include <cstdint>
+
+#include "arena.h"
+
+namespace prolog {
+
+// Why the search is being left early.
+enum class Unwind : std::uint8_t {
+  NONE,
+  CUT,      // a `!` proved its rest: the alternatives before it are pruned
+  RESTART,  // a nested `repl` replaces the running query for good
+};
+extern Unwind unwinding;
+
+// Proves the chain, printing every solution, or "false." when none.
+void run_query(CellRef chain);
+
+void solve(CellRef chain);
+
+// The n-th argument (from 0) of a compound, not dereferenced; NO_CELL when
+// t is no compound or has fewer arguments.
+CellRef get_arg(CellRef t, std::int32_t n);
+
+void call_predicate(CellRef goal, CellRef rest);
+void call_compiled(CellRef goal, CellRef rest);
+void call_dynamic(CellRef goal, CellRef rest);
+
+}  // namespace prolog

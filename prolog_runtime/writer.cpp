@@ -1,0 +1,123 @@
+#include "writer.h"
+
+#include "atoms.h"
+#include "bindings.h"
+#include "console.h"
+#include "platform.h"
+#include "query_vars.h"
+
+namespace prolog {
+
+std::int32_t solution_count = 0;
+
+namespace {
+
+char number_text[os::INT_TEXT_SIZE];
+
+void write_within(CellRef t, std::int32_t depth);
+
+// list -> "[" element {", " element} [" | " tail] "]"
+void write_list(CellRef t, std::int32_t depth) {
+  write_text("[");
+  bool first = true;
+  for (;;) {
+    CellRef c = deref(t);
+    const Cell& cell = query_cell(c);
+    if (cell.tag == TAG_NIL) break;
+    if (cell.tag != TAG_CONS) {
+      write_text(" | ");
+      write_within(c, depth);
+      break;
+    }
+    if (--depth < 0) {
+      write_text(first ? CYCLE_MARKER : ", ...");
+      break;
+    }
+    if (!first) write_text(", ");
+    write_within(cell.w2, depth);
+    t = cell.w3;
+    first = false;
+  }
+  write_text("]");
+}
+
+// compound -> name "(" argument {", " argument} ")"
+void write_compound(const Cell& cell, std::int32_t depth) {
+  write_atom(cell.w1);
+  write_text("(");
+  CellRef link = cell.w3;
+  for (std::int32_t i = 0; i < cell.w2; ++i) {
+    if (i > 0) write_text(", ");
+    write_within(query_cell(link).w2, depth);
+    link = query_cell(link).w3;
+  }
+  write_text(")");
+}
+
+void write_within(CellRef t, std::int32_t depth) {
+  if (--depth < 0) {
+    write_text(CYCLE_MARKER);
+    return;
+  }
+  t = deref(t);
+  const Cell& cell = query_cell(t);
+  switch (cell.tag) {
+    case TAG_VAR:
+      write_text("_");
+      break;
+    case TAG_ATOM:
+      write_atom(cell.w1);
+      break;
+    case TAG_STR:
+      write_text("\"");
+      write_atom(cell.w1);
+      write_text("\"");
+      break;
+    case TAG_INT:
+      write_int(cell.w1);
+      break;
+    case TAG_NIL:
+      write_text("[]");
+      break;
+    case TAG_CONS:
+      write_list(t, depth);
+      break;
+    case TAG_STRUCT:
+      write_compound(cell, depth);
+      break;
+    default:
+      break;
+  }
+}
+
+}  // namespace
+
+// An id without a name (never handed out by the reader) writes nothing.
+void write_atom(AtomId id) {
+  const char* name = atom_name(id);
+  if (name) write_text(name);
+}
+
+void write_int(std::int32_t value) {
+  os::format_int(number_text, value);
+  write_text(number_text);
+}
+
+void write_term(CellRef t) { write_within(t, query_top + 1); }
+
+void print_answer() {
+  if (query_var_count == 0) {
+    write_text("true.\r\n");
+  } else {
+    for (std::int32_t k = 0; k < query_var_count; ++k) {
+      if (k > 0) write_text(", ");
+      write_text(query_var_name(k));
+      write_text(" = ");
+      write_term(arena.query_var_cells[k]);
+    }
+    write_text(".\r\n");
+  }
+  ++solution_count;
+}
+
+}  // namespace prolog

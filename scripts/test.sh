@@ -1,0 +1,22 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds every variant and runs every test:
+# the normal build, the sanitizer build, and the further stages below.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+. scripts/deps.sh
+install_missing "${BUILD_PACKAGES[@]}"
+
+jobs=$(nproc)
+
+build_and_test() {  # build_and_test DIR [cmake options...]
+  local dir=$1
+  shift
+  echo "=== $dir"
+  cmake -S . -B "$dir" -G Ninja -DWARNINGS_AS_ERRORS=ON "$@" >/dev/null
+  cmake --build "$dir" -j "$jobs"
+  ctest --test-dir "$dir" --output-on-failure -j "$jobs"
+}
+
+build_and_test build
+ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 UBSAN_OPTIONS=print_stacktrace=1 \
+  build_and_test build-asan -DSANITIZE=ON -DCMAKE_BUILD_TYPE=Debug
