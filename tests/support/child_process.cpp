@@ -1,0 +1,192 @@
+#include "child_process.h"
+
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+#ifndef DEFAULT_PROGRAM_DIR
+#error "DEFAULT_PROGRAM_DIR must name the build tree"
+#endif
+
+namespace test_support {
+
+namespace {
+
+std::string env_or(const char* name, const std::string& fallback) {
+  const char* value = std::getenv(name);
+  return value && *value ? value : fallback;
+}
+
+using Clock = std::chrono::steady_clock;
+
+int remaining_ms(Clock::time_point deadline) {
+  auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+      deadline - Clock::now());
+  return left.count() > 0 ? static_cast<int>(left.count()) : 0;
+}
+
+}  // namespace
+
+std::string program_dir(const std::string& folder) {
+  return env_or("PROGRAM_DIR", DEFAULT_PROGRAM_DIR) + "/" + folder;
+}
+
+bool programs_are_launched() { return !env_or("PROGRAM_LAUNCHER", "").empty(); }
+
+std::vector<std::string> program_command(const std::string& folder,
+                                         const std::string& name) {
+  std::vector<std::string> command;
+  std::string launcher = env_or("PROGRAM_LAUNCHER", "");
+  if (!launcher.empty()) command.push_back(launcher);
+  command.push_back(program_dir(folder) + "/" + name +
+                    env_or("PROGRAM_SUFFIX", ""));
+  return command;
+}
+
+ChildProcess::ChildProcess(const std::vector<std::string>& command,
+                           const std::vector<std::string>& environment,
+                           const std::string& working_dir, bool close_stdout) {
+  std::signal(SIGPIPE, SIG_IGN);
+  int to_child[2];
+  int from_child[2];
+  if (pipe(to_child) != 0 || pipe(from_child) != 0) return;
+  pid_ = fork();
+  if (pid_ == 0) {
+    dup2(to_child[0], STDIN_FILENO);
+    if (close_stdout) {
+      close(STDOUT_FILENO);
+    } else {
+      dup2(from_child[1], STDOUT_FILENO);
+    }
+    close(to_child[0]);
+    close(to_child[1]);
+    close(from_child[0]);
+    close(from_child[1]);
+    for (const std::string& entry : environment) {
+      putenv(const_cast<char*>(entry.c_str()));
+    }
+    if (!working_dir.empty() && chdir(working_dir.c_str()) != 0) _exit(127);
+    std::vector<char*> argv;
+    for (const std::string& word : command) {
+      argv.push_back(const_cast<char*>(word.c_str()));
+    }
+    argv.push_back(nullptr);
+    signal(SIGPIPE, SIG_DFL);
+    execvp(argv[0], argv.data());
+    _exit(127);
+  }
+  close(to_child[0]);
+  close(from_child[1]);
+  input_fd_ = to_child[1];
+  output_fd_ = from_child[0];
+  if (close_stdout) {
+    close(output_fd_);
+    output_fd_ = -1;
+    output_ended_ = true;
+  }
+}
+
+ChildProcess::~ChildProcess() {
+  close_input();
+  if (output_fd_ >= 0) close(output_fd_);
+  if (pid_ > 0 && !waited_) {
+    kill(pid_, SIGKILL);
+    waitpid(pid_, nullptr, 0);
+  }
+}
+
+bool ChildProcess::write_input(const std::string& bytes) {
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    ssize_t n = ::write(input_fd_, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    done += static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+void ChildProcess::close_input() {
+  if (input_fd_ >= 0) close(input_fd_);
+  input_fd_ = -1;
+}
+
+bool ChildProcess::read_until(
+    const std::function<bool(const std::string&)>& done,
+    std::chrono::milliseconds timeout) {
+  auto deadline = Clock::now() + timeout;
+  while (!done(output_)) {
+    if (output_ended_) return true;
+    pollfd fd{output_fd_, POLLIN, 0};
+    int ready = poll(&fd, 1, remaining_ms(deadline));
+    if (ready < 0 && errno == EINTR) continue;
+    if (ready <= 0) return false;
+    char buffer[65536];
+    ssize_t n = ::read(output_fd_, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      output_ended_ = true;
+      return true;
+    }
+    output_.append(buffer, static_cast<std::size_t>(n));
+  }
+  return true;
+}
+
+bool ChildProcess::read_all(std::chrono::milliseconds timeout) {
+  return read_until([](const std::string&) { return false; }, timeout);
+}
+
+ExitStatus ChildProcess::wait(std::chrono::milliseconds timeout) {
+  ExitStatus status;
+  if (pid_ <= 0) return status;
+  auto deadline = Clock::now() + timeout;
+  int raw = 0;
+  for (;;) {
+    pid_t got = waitpid(pid_, &raw, WNOHANG);
+    if (got == pid_) break;
+    if (remaining_ms(deadline) == 0) {
+      kill(pid_, SIGKILL);
+      waitpid(pid_, &raw, 0);
+      break;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  waited_ = true;
+  if (WIFEXITED(raw)) {
+    status.exited = true;
+    status.code = WEXITSTATUS(raw);
+  } else if (WIFSIGNALED(raw)) {
+    status.signal = WTERMSIG(raw);
+  }
+  return status;
+}
+
+RunResult run_to_end(const std::vector<std::string>& command,
+                     const std::string& input,
+                     const std::vector<std::string>& environment,
+                     const std::string& working_dir,
+                     std::chrono::milliseconds timeout) {
+  ChildProcess child(command, environment, working_dir);
+  child.write_input(input);
+  child.close_input();
+  child.read_all(timeout);
+  RunResult result;
+  result.status = child.wait(timeout);
+  result.output = child.output();
+  return result;
+}
+
+std::string describe(const ExitStatus& status) {
+  if (status.exited) return "exit " + std::to_string(status.code);
+  if (status.signal) return "signal " + std::to_string(status.signal);
+  return "no exit (timed out)";
+}
+
+}  // namespace test_support

@@ -1,0 +1,91 @@
+// Runs a built program as a child process with pipes on its standard
+// streams, for tests that check a program's real bytes and exit code.
+//
+// Programs are found through program_command(), so one test list runs
+// against every build of a program: the native one by default, or another
+// build (e.g. Windows executables under wine) chosen by environment:
+//   PROGRAM_DIR       build tree holding the programs (default: this build)
+//   PROGRAM_LAUNCHER  command to start them with, e.g. "wine" (default none)
+//   PROGRAM_SUFFIX    file name ending, e.g. ".exe" (default none)
+#pragma once
+
+#include <chrono>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace test_support {
+
+// The command that starts program `name` (its target name, which is also
+// its folder in the build tree, e.g. "prolog_runtime").
+std::vector<std::string> program_command(const std::string& folder,
+                                         const std::string& name);
+
+// The folder holding program `name`'s build (PROGRAM_DIR/folder).
+std::string program_dir(const std::string& folder);
+
+// True when programs run through a launcher (e.g. under wine).
+bool programs_are_launched();
+
+struct ExitStatus {
+  bool exited = false;  // false: killed by a signal (or never waited)
+  int code = -1;        // exit code when exited
+  int signal = 0;       // the signal when not exited
+};
+
+class ChildProcess {
+ public:
+  // Starts `command` with the given extra environment entries ("NAME=value")
+  // and working directory (empty: the current one). Standard input and
+  // output are pipes (output closed instead when `close_stdout`); standard
+  // error is inherited.
+  ChildProcess(const std::vector<std::string>& command,
+               const std::vector<std::string>& environment = {},
+               const std::string& working_dir = "",
+               bool close_stdout = false);
+  ~ChildProcess();
+  ChildProcess(const ChildProcess&) = delete;
+  ChildProcess& operator=(const ChildProcess&) = delete;
+
+  // Writes all bytes to the child's standard input (one write call).
+  bool write_input(const std::string& bytes);
+  void close_input();
+
+  // Reads output until `done(all_output_so_far)` holds, the output ends, or
+  // the timeout passes. Returns false on timeout.
+  bool read_until(const std::function<bool(const std::string&)>& done,
+                  std::chrono::milliseconds timeout);
+  // Reads to the end of the output (or the timeout).
+  bool read_all(std::chrono::milliseconds timeout);
+  const std::string& output() const { return output_; }
+  bool output_ended() const { return output_ended_; }
+
+  // Waits for the child to end; kills it after the timeout.
+  ExitStatus wait(std::chrono::milliseconds timeout);
+
+ private:
+  int pid_ = -1;
+  int input_fd_ = -1;
+  int output_fd_ = -1;
+  bool output_ended_ = false;
+  bool waited_ = false;
+  std::string output_;
+};
+
+// Runs a command to its end with the given input written at once, returning
+// its output and exit status.
+struct RunResult {
+  std::string output;
+  ExitStatus status;
+};
+RunResult run_to_end(const std::vector<std::string>& command,
+                     const std::string& input = "",
+                     const std::vector<std::string>& environment = {},
+                     const std::string& working_dir = "",
+                     std::chrono::milliseconds timeout = std::chrono::seconds(60));
+
+// Describes an exit status for test messages, e.g. "exit 0" or "signal 11".
+std::string describe(const ExitStatus& status);
+
+}  // namespace test_support
