@@ -1,0 +1,126 @@
+#include "transcript.h"
+
+#include <cstdlib>
+#include <sstream>
+
+namespace transcript {
+
+namespace {
+
+constexpr const char* BANNER = "Interactive PROLOG runtime\r\n";
+constexpr const char* PROMPT = "?- ";
+
+int hex_value(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+// Decodes escapes; `ends_line` turns false when the text ends in \c.
+bool unescape(const std::string& text, std::string* out, bool* ends_line,
+              std::string* error) {
+  *ends_line = true;
+  out->clear();
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] != '\\') {
+      out->push_back(text[i]);
+      continue;
+    }
+    if (++i == text.size()) {
+      *error = "a backslash ends the line: " + text;
+      return false;
+    }
+    switch (text[i]) {
+      case '\\': out->push_back('\\'); break;
+      case 'r': out->push_back('\r'); break;
+      case 'n': out->push_back('\n'); break;
+      case 't': out->push_back('\t'); break;
+      case 'x': {
+        int high = i + 1 < text.size() ? hex_value(text[i + 1]) : -1;
+        int low = i + 2 < text.size() ? hex_value(text[i + 2]) : -1;
+        if (high < 0 || low < 0) {
+          *error = "bad \\x escape: " + text;
+          return false;
+        }
+        out->push_back(static_cast<char>(high * 16 + low));
+        i += 2;
+        break;
+      }
+      case 'c':
+        if (i + 1 != text.size()) {
+          *error = "\\c must end the line: " + text;
+          return false;
+        }
+        *ends_line = false;
+        break;
+      default:
+        *error = std::string("unknown escape \\") + text[i] + ": " + text;
+        return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+bool parse(const std::string& text, Transcript* out, std::string* error) {
+  *out = Transcript{};
+  std::string pending = BANNER;
+  std::istringstream lines(text);
+  std::string line;
+  while (std::getline(lines, line)) {
+    if (line.rfind("#! exit ", 0) == 0) {
+      out->exit_code = std::atoi(line.c_str() + 8);
+    } else if (line == "#! eof") {
+      out->steps.push_back({pending + PROMPT, "", true});
+      pending.clear();
+    } else if (!line.empty() && line[0] == '#') {
+      continue;
+    } else if (line.rfind(PROMPT, 0) == 0) {
+      std::string input;
+      bool ends_line;
+      if (!unescape(line.substr(3), &input, &ends_line, error)) return false;
+      if (ends_line) input += "\n";
+      out->steps.push_back({pending + PROMPT, input, false});
+      pending.clear();
+    } else {
+      std::string bytes;
+      bool ends_line;
+      if (!unescape(line, &bytes, &ends_line, error)) return false;
+      pending += bytes;
+      if (ends_line) pending += "\r\n";
+    }
+  }
+  out->expected_after = pending;
+  return true;
+}
+
+std::string expected_output(const Transcript& t) {
+  std::string all;
+  for (const Step& step : t.steps) all += step.expected_before;
+  return all + t.expected_after;
+}
+
+std::string escape(const std::string& bytes) {
+  static const char* HEX = "0123456789abcdef";
+  std::string out;
+  for (unsigned char c : bytes) {
+    if (c == '\r') {
+      out += "\\r";
+    } else if (c == '\n') {
+      out += "\\n\n";
+    } else if (c == '\\') {
+      out += "\\\\";
+    } else if (c < 0x20 || c >= 0x7f) {
+      out += "\\x";
+      out += HEX[c >> 4];
+      out += HEX[c & 15];
+    } else {
+      out += static_cast<char>(c);
+    }
+  }
+  return out;
+}
+
+}  // namespace transcript
