@@ -13,7 +13,7 @@
 
 #include <cstdint>
 
-#include "limits.h"
+#include "capacities.h"
 
 namespace prolog {
 

@@ -1,0 +1,79 @@
+#include <gtest/gtest.h>
+
+#include "arena.h"
+#include "runtime_fixture.h"
+
+namespace {
+
+using namespace prolog;
+using prolog_test::RuntimeTest;
+
+using ArenaTest = RuntimeTest;
+
+bool same(const Cell& a, const Cell& b) {
+  return a.tag == b.tag && a.w1 == b.w1 && a.w2 == b.w2 && a.w3 == b.w3;
+}
+
+TEST_F(ArenaTest, ConstructorsWriteOnlyTheirWords) {
+  struct Row {
+    int line;
+    CellRef (*make)();
+    Cell expected;
+  } rows[] = {
+      {__LINE__, [] { return new_query_cell(); }, {0, 0, -1, -1}},
+      {__LINE__, [] { return make_nil(); }, {TAG_NIL, 0, -1, -1}},
+      {__LINE__, [] { return make_atom(3); }, {TAG_ATOM, 3, -1, -1}},
+      {__LINE__, [] { return make_int(-7); }, {TAG_INT, -7, -1, -1}},
+      {__LINE__, [] { return make_str(40); }, {TAG_STR, 40, -1, -1}},
+      {__LINE__, [] { return make_cons(7, 9); }, {TAG_CONS, 0, 7, 9}},
+      {__LINE__, [] { return make_arg(4, NO_CELL); }, {TAG_ARG, 0, 4, -1}},
+      {__LINE__, [] { return make_struct(36, 0, NO_CELL); },
+       {TAG_STRUCT, 36, 0, -1}},
+      {__LINE__, [] { return make_struct(36, 2, 5); }, {TAG_STRUCT, 36, 2, 5}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.line);
+    CellRef ref = row.make();
+    EXPECT_TRUE(same(query_cell(ref), row.expected));
+  }
+}
+
+TEST_F(ArenaTest, VariableIsItsOwnBinding) {
+  make_atom(1);
+  CellRef var = make_var();
+  EXPECT_EQ(var, 1);
+  EXPECT_TRUE(same(query_cell(var), Cell{TAG_VAR, 1, -1, -1}));
+}
+
+TEST_F(ArenaTest, CellsAreHandedOutInOrderAndFreshAfterReset) {
+  EXPECT_EQ(make_atom(5), 0);
+  EXPECT_EQ(make_atom(6), 1);
+  query_top = 0;
+  CellRef again = new_query_cell();
+  EXPECT_EQ(again, 0);
+  EXPECT_TRUE(same(query_cell(again), Cell{0, 0, -1, -1}));
+}
+
+TEST_F(ArenaTest, HeapsAreSeparate) {
+  for (int i = 0; i < 6; ++i) make_atom(10 + i);
+  for (int i = 0; i < 6; ++i) make_store_arg(100 + i, NO_CELL);
+  EXPECT_EQ(query_cell(5).tag, TAG_ATOM);
+  EXPECT_EQ(store_cell(5).tag, TAG_ARG);
+  EXPECT_EQ(store_cell(5).w2, 105);
+  EXPECT_EQ(query_top, 6);
+  EXPECT_EQ(store_top, 6);
+}
+
+TEST_F(ArenaTest, LastQueryCellIsGivenThenTheProcessEnds) {
+  for (int i = 0; i < QUERY_HEAP_CELLS - 1; ++i) new_query_cell();
+  EXPECT_EQ(new_query_cell(), QUERY_HEAP_CELLS - 1);
+  EXPECT_EXIT(new_query_cell(), testing::ExitedWithCode(FATAL_EXIT_CODE), "");
+}
+
+TEST_F(ArenaTest, LastStoreCellIsGivenThenTheProcessEnds) {
+  for (int i = 0; i < STORE_HEAP_CELLS - 1; ++i) new_store_cell();
+  EXPECT_EQ(new_store_cell(), STORE_HEAP_CELLS - 1);
+  EXPECT_EXIT(new_store_cell(), testing::ExitedWithCode(FATAL_EXIT_CODE), "");
+}
+
+}  // namespace

@@ -1,0 +1,93 @@
+#include <gtest/gtest.h>
+
+#include "bindings.h"
+#include "runtime_fixture.h"
+
+namespace {
+
+using namespace prolog;
+using BindingsTest = prolog_test::RuntimeTest;
+
+bool unbound(CellRef v) { return query_cell(v).w1 == v; }
+
+TEST_F(BindingsTest, DerefFollowsTheWholeChain) {
+  CellRef x = make_var();
+  CellRef y = make_var();
+  CellRef a = make_atom(36);
+  EXPECT_EQ(deref(x), x);
+  EXPECT_EQ(deref(a), a);
+  bind(x, y);
+  bind(y, a);
+  EXPECT_EQ(deref(x), a);
+  EXPECT_EQ(query_cell(x).tag, TAG_VAR);  // binding keeps the tag
+}
+
+TEST_F(BindingsTest, UndoUnbindsNewestFirstDownToTheMark) {
+  CellRef x = make_var();
+  CellRef y = make_var();
+  std::int32_t mark = trail_top;
+  bind(x, make_atom(36));
+  bind(y, x);
+  EXPECT_EQ(arena.trail[mark], x);
+  EXPECT_EQ(arena.trail[mark + 1], y);
+  undo_to(mark + 1);
+  EXPECT_TRUE(unbound(y));
+  EXPECT_FALSE(unbound(x));
+  undo_to(mark);
+  EXPECT_TRUE(unbound(x));
+  EXPECT_EQ(trail_top, mark);
+  undo_to(mark + 5);  // a mark above the top changes nothing
+  EXPECT_EQ(trail_top, mark);
+}
+
+TEST_F(BindingsTest, PopUndoesBindingsAndGivesBackCells) {
+  CellRef vars[3] = {make_var(), make_var(), make_var()};
+  push_frame();
+  for (CellRef v : vars) bind(v, make_int(1));  // 3 bindings
+  make_nil();
+  make_nil();  // 5 cells in all
+  EXPECT_EQ(query_top, 8);
+  pop_frame();
+  EXPECT_EQ(query_top, 3);
+  EXPECT_EQ(trail_top, 0);
+  for (CellRef v : vars) EXPECT_TRUE(unbound(v));
+  EXPECT_EQ(choice_depth, 0);
+}
+
+TEST_F(BindingsTest, DropKeepsBindingsForTheOlderFrame) {
+  CellRef x = make_var();
+  push_frame();  // A
+  push_frame();  // B
+  bind(x, make_int(1));
+  drop_frame();
+  EXPECT_FALSE(unbound(x));
+  EXPECT_EQ(choice_depth, 1);
+  pop_frame();  // A
+  EXPECT_TRUE(unbound(x));
+  EXPECT_EQ(query_top, 1);
+}
+
+TEST_F(BindingsTest, PopAndDropOnEmptyStackChangeNothing) {
+  CellRef x = make_var();
+  bind(x, make_int(1));
+  pop_frame();
+  drop_frame();
+  EXPECT_EQ(query_top, 2);
+  EXPECT_EQ(trail_top, 1);
+  EXPECT_EQ(choice_depth, 0);
+}
+
+TEST_F(BindingsTest, FullTrailEndsTheProcess) {
+  CellRef x = make_var();
+  for (int i = 0; i < TRAIL_ENTRIES; ++i) bind(x, x);  // each is recorded
+  EXPECT_EQ(trail_top, TRAIL_ENTRIES);
+  EXPECT_EXIT(bind(x, x), testing::ExitedWithCode(FATAL_EXIT_CODE), "");
+}
+
+TEST_F(BindingsTest, FullChoiceStackEndsTheProcess) {
+  for (int i = 0; i < CHOICE_FRAMES; ++i) push_frame();
+  EXPECT_EQ(choice_depth, CHOICE_FRAMES);
+  EXPECT_EXIT(push_frame(), testing::ExitedWithCode(FATAL_EXIT_CODE), "");
+}
+
+}  // namespace

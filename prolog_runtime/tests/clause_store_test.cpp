@@ -1,0 +1,133 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "atoms.h"
+#include "bindings.h"
+#include "clause_store.h"
+#include "runtime_fixture.h"
+#include "unify.h"
+
+namespace {
+
+using namespace prolog;
+
+class StoreTest : public prolog_test::RuntimeTest {
+ protected:
+  int assert_arg(const std::string& text) { return assert_fact(arg(text, 0)); }
+  int retract_arg(const std::string& text) {
+    return retract_fact(arg(text, 0));
+  }
+  // The stored term of slot n, renamed and written.
+  std::string stored(std::int32_t slot) {
+    rename_var_count = 0;
+    return written(rename_from_store(arena.clause_table[slot].term));
+  }
+};
+
+TEST_F(StoreTest, AssertAcceptsOnlyAtomsAndCompounds) {
+  struct Row {
+    int line;
+    const char* text;
+    int expected;
+    std::int32_t store_cells;
+  } rows[] = {
+      {__LINE__, "t(foo)", 1, 1},
+      {__LINE__, "t(p(a))", 1, 3},
+      {__LINE__, "t(p(X, X))", 1, 4},
+      {__LINE__, "t(p([a | T], \"s\", 3))", 1, 9},
+      {__LINE__, "t(X)", 0, 0},
+      {__LINE__, "t(3)", 0, 0},
+      {__LINE__, "t(\"s\")", 0, 0},
+      {__LINE__, "t([a])", 0, 0},
+      {__LINE__, "t([])", 0, 0},
+      {__LINE__, "t(f())", 0, 0},
+      {__LINE__, "t(p(f(), a))", 0, 2},  // a and its link go first
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.line);
+    reset_counters();
+    EXPECT_EQ(assert_arg(row.text), row.expected);
+    EXPECT_EQ(clause_count, row.expected);
+    EXPECT_EQ(store_top, row.store_cells);
+  }
+}
+
+TEST_F(StoreTest, BindingsAreFollowedWhenCopying) {
+  CellRef chain = read("X = a, t(p(X))");
+  CellRef unify_goal = query_cell(chain).w2;
+  CellRef t = query_cell(query_cell(chain).w3).w2;
+  ASSERT_EQ(unify(get_arg(unify_goal, 0), get_arg(unify_goal, 1)), 1);
+  ASSERT_EQ(assert_fact(get_arg(t, 0)), 1);
+  EXPECT_EQ(stored(0), "p(a)");
+  EXPECT_EQ(arena.clause_table[0].functor, intern_atom("p", 1));
+  EXPECT_EQ(arena.clause_table[0].arity, 1);
+}
+
+TEST_F(StoreTest, RenamingSharesOneFreshVariablePerStoredOne) {
+  ASSERT_EQ(assert_arg("t(p(X, X, Y))"), 1);
+  rename_var_count = 0;
+  CellRef copy = rename_from_store(arena.clause_table[0].term);
+  CellRef x1 = get_arg(copy, 0);
+  CellRef x2 = get_arg(copy, 1);
+  CellRef y = get_arg(copy, 2);
+  EXPECT_EQ(x1, x2);
+  EXPECT_NE(x1, y);
+  EXPECT_EQ(query_cell(x1).w1, x1);  // fresh and unbound
+  rename_var_count = 0;
+  CellRef again = rename_from_store(arena.clause_table[0].term);
+  EXPECT_NE(get_arg(again, 0), x1);  // every use renames afresh
+}
+
+TEST_F(StoreTest, VariableLimitIsTwoHundredFiftySix) {
+  auto term_with_vars = [](int n) {
+    // p(V0, ..., Vn-1) built directly: a query names at most 64 variables.
+    CellRef chain = NO_CELL;
+    for (int i = 0; i < n; ++i) chain = make_arg(make_var(), chain);
+    return make_struct(intern_atom("p", 1), n, chain);
+  };
+  EXPECT_EQ(assert_fact(term_with_vars(256)), 1);
+  std::int32_t before = store_top;
+  EXPECT_EQ(assert_fact(term_with_vars(257)), 0);
+  EXPECT_EQ(clause_count, 1);
+  // The last 256 arguments' variables and links were copied before the
+  // first argument's variable was refused; those cells stay used.
+  EXPECT_EQ(store_top - before, 512);
+}
+
+TEST_F(StoreTest, SlotsAreCountedForTheWholeRun) {
+  for (int i = 0; i < CLAUSE_SLOTS; ++i) ASSERT_EQ(assert_arg("t(f)"), 1);
+  EXPECT_EQ(retract_arg("t(f)"), 1);
+  std::int32_t before = store_top;
+  EXPECT_EQ(assert_arg("t(g)"), 0);
+  EXPECT_EQ(store_top, before + 1);  // refused after its copy was made
+}
+
+TEST_F(StoreTest, RetractRemovesTheEarliestMatchAndKeepsItsBindings) {
+  ASSERT_EQ(assert_arg("t(p(1))"), 1);
+  ASSERT_EQ(assert_arg("t(q(2))"), 1);
+  ASSERT_EQ(assert_arg("t(q(3))"), 1);
+  EXPECT_EQ(retract_arg("t(r(X))"), 0);
+  EXPECT_EQ(choice_depth, 0);
+  CellRef x = arg("t(q(X))", 0);
+  std::int32_t top_before = query_top;
+  ASSERT_EQ(retract_fact(x), 1);
+  EXPECT_EQ(answer(), "X = 2.\r\n");
+  EXPECT_EQ(choice_depth, 0);
+  EXPECT_GT(query_top, top_before);  // the renaming stays in use
+  EXPECT_EQ(arena.clause_table[0].live, 1);
+  EXPECT_EQ(arena.clause_table[1].live, 0);
+  EXPECT_EQ(arena.clause_table[2].live, 1);
+}
+
+TEST_F(StoreTest, RetractOfAVariableTakesTheFirstFactOfAnyKind) {
+  ASSERT_EQ(assert_arg("t(first)"), 1);
+  ASSERT_EQ(assert_arg("t(p(a))"), 1);
+  ASSERT_EQ(retract_arg("t(X)"), 1);
+  EXPECT_EQ(answer(), "X = first.\r\n");
+  ASSERT_EQ(retract_arg("t(X)"), 1);
+  EXPECT_EQ(answer(), "X = p(a).\r\n");
+  EXPECT_EQ(retract_arg("t(X)"), 0);
+}
+
+}  // namespace

@@ -1,0 +1,74 @@
+#include <gtest/gtest.h>
+
+#include "atoms.h"
+#include "program.h"
+#include "runtime_fixture.h"
+
+namespace {
+
+using namespace prolog;
+using ProgramTest = prolog_test::RuntimeTest;
+
+TEST_F(ProgramTest, EachClauseBuildsItsCopyInFrontOfTheContinuation) {
+  struct Row {
+    int line;
+    AtomId functor;
+    std::int32_t arity;
+    int clause;
+    std::int32_t cells;
+    const char* head;
+    const char* body;  // goals written in order, "" for a fact
+  } rows[] = {
+      {__LINE__, ATOM_PARENT, 2, 0, 5, "parent(john, mary)", ""},
+      {__LINE__, ATOM_PARENT, 2, 2, 5, "parent(susan, anna)", ""},
+      {__LINE__, ATOM_ANCESTOR, 2, 0, 9, "ancestor(_, _)", "parent(_, _) "},
+      {__LINE__, ATOM_ANCESTOR, 2, 1, 14, "ancestor(_, _)",
+       "parent(_, _) ancestor(_, _) "},
+      {__LINE__, ATOM_MAIN, 0, 0, 7, "main",
+       "writeln(Interactive PROLOG runtime) repl "},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.line);
+    reset_counters();
+    const CompiledPredicate* predicate = find_compiled(row.functor, row.arity);
+    ASSERT_NE(predicate, nullptr);
+    CellRef continuation = make_arg(make_atom(ATOM_TRUE), NO_CELL);
+    std::int32_t before = query_top;
+    BuiltClause clause = predicate->builders[row.clause](continuation);
+    EXPECT_EQ(query_top - before, row.cells);
+    EXPECT_EQ(written(clause.head), row.head);
+    std::string body;
+    CellRef link = clause.chain;
+    for (; link != continuation && link != NO_CELL; link = query_cell(link).w3) {
+      body += written(query_cell(link).w2) + " ";
+    }
+    EXPECT_EQ(body, row.body);
+    EXPECT_EQ(link, continuation);
+  }
+}
+
+TEST_F(ProgramTest, RuleVariablesAreSharedWithinOneBuildOnly) {
+  const CompiledPredicate* ancestor = find_compiled(ATOM_ANCESTOR, 2);
+  BuiltClause first = ancestor->builders[1](NO_CELL);
+  BuiltClause second = ancestor->builders[1](NO_CELL);
+  CellRef x = get_arg(first.head, 0);
+  CellRef parent_goal = query_cell(first.chain).w2;
+  EXPECT_EQ(get_arg(parent_goal, 0), x);
+  EXPECT_NE(get_arg(second.head, 0), x);
+}
+
+TEST_F(ProgramTest, OnlyExactKeysAreCompiled) {
+  EXPECT_EQ(find_compiled(ATOM_ANCESTOR, 3), nullptr);
+  EXPECT_EQ(find_compiled(ATOM_PARENT, 1), nullptr);
+  EXPECT_EQ(find_compiled(ATOM_MAIN, 1), nullptr);
+  EXPECT_EQ(find_compiled(ATOM_PARENT, 2)->builder_count, 3);
+}
+
+TEST_F(ProgramTest, InitialQueryIsMainAlone) {
+  CellRef chain = initial_query();
+  EXPECT_EQ(query_top, 2);
+  EXPECT_EQ(written(query_cell(chain).w2), "main");
+  EXPECT_EQ(query_cell(chain).w3, NO_CELL);
+}
+
+}  // namespace

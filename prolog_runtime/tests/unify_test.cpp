@@ -1,0 +1,109 @@
+#include <gtest/gtest.h>
+
+#include "bindings.h"
+#include "runtime_fixture.h"
+#include "unify.h"
+
+namespace {
+
+using namespace prolog;
+
+class UnifyTest : public prolog_test::RuntimeTest {};
+
+// Each row unifies the two sides of a comparison read from `text` and
+// checks the result and the query's variables afterwards.
+TEST_F(UnifyTest, Table) {
+  struct Row {
+    int line;
+    const char* text;
+    int expected;
+    const char* answer;
+  } rows[] = {
+      {__LINE__, "X = X", 1, "X = _.\r\n"},
+      {__LINE__, "a = X", 1, "X = a.\r\n"},
+      {__LINE__, "f(X, b) = f(a, c)", 0, "X = _.\r\n"},
+      {__LINE__, "f(X, b) = f(a, b)", 1, "X = a.\r\n"},
+      {__LINE__, "'[]' = []", 0, "true.\r\n"},
+      {__LINE__, "\"abc\" = abc", 0, "true.\r\n"},
+      {__LINE__, "f() = f", 0, "true.\r\n"},
+      {__LINE__, "f(a) = f(a, b)", 0, "true.\r\n"},
+      {__LINE__, "f(a) = g(a)", 0, "true.\r\n"},
+      {__LINE__, "[] = []", 1, "true.\r\n"},
+      {__LINE__, "7 = 7", 1, "true.\r\n"},
+      {__LINE__, "7 = 8", 0, "true.\r\n"},
+      {__LINE__, "\"s\" = \"s\"", 1, "true.\r\n"},
+      {__LINE__, "[1, 2 | T] = [1, 2, 3]", 1, "T = [3].\r\n"},
+      {__LINE__, "X = f(X)", 1, "X = f(f(f(f(f(f(f(f(...)))))))).\r\n"},
+      {__LINE__, "[A, B, A] = [1, 2, 3]", 0, "A = _, B = _.\r\n"},
+      {__LINE__, "f(A, g(B, A)) = f(1, g(2, C))", 1, "A = 1, B = 2, C = 1.\r\n"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.line);
+    reset_counters();
+    CellRef g = goal(row.text);
+    std::int32_t trail_before = trail_top;
+    int result = unify(get_arg(g, 0), get_arg(g, 1));
+    EXPECT_EQ(result, row.expected);
+    if (!result) {
+      EXPECT_EQ(trail_top, trail_before);
+    }
+    EXPECT_EQ(answer(), row.answer);
+  }
+}
+
+TEST_F(UnifyTest, TwoVariablesBindFirstToSecond) {
+  CellRef x = make_var();
+  CellRef y = make_var();
+  ASSERT_EQ(unify(x, y), 1);
+  EXPECT_EQ(query_cell(x).w1, y);
+  EXPECT_EQ(query_cell(y).w1, y);
+  ASSERT_EQ(unify(y, make_int(5)), 1);
+  EXPECT_EQ(query_cell(deref(x)).w1, 5);
+}
+
+TEST_F(UnifyTest, CyclicTermsFailInsteadOfLooping) {
+  CellRef chain = read("X = f(X), Y = f(Y), X = Y");
+  CellRef goals[3];
+  for (CellRef& each : goals) {
+    each = query_cell(chain).w2;
+    chain = query_cell(chain).w3;
+  }
+  ASSERT_EQ(unify(get_arg(goals[0], 0), get_arg(goals[0], 1)), 1);
+  ASSERT_EQ(unify(get_arg(goals[1], 0), get_arg(goals[1], 1)), 1);
+  std::int32_t trail_before = trail_top;
+  EXPECT_EQ(unify(get_arg(goals[2], 0), get_arg(goals[2], 1)), 0);
+  EXPECT_EQ(trail_top, trail_before);
+}
+
+TEST_F(UnifyTest, LongListsUnifyWithoutDeepRecursion) {
+  // Lists of 1000 elements: equal ones unify, and a difference in the
+  // last element is found and every binding before it undone.
+  auto list = [](int last) {
+    CellRef tail = make_nil();
+    tail = make_cons(make_int(last), tail);
+    for (int i = 0; i < 999; ++i) tail = make_cons(make_int(i), tail);
+    return tail;
+  };
+  auto open_list = [](int last) {
+    CellRef tail = make_cons(make_int(last), make_nil());
+    for (int i = 0; i < 999; ++i) tail = make_cons(make_var(), tail);
+    return tail;
+  };
+  EXPECT_EQ(unify(list(1), list(1)), 1);
+  std::int32_t trail_before = trail_top;
+  EXPECT_EQ(unify(open_list(2), list(1)), 0);
+  EXPECT_EQ(trail_top, trail_before);
+  EXPECT_EQ(unify(open_list(1), list(1)), 1);
+  EXPECT_EQ(trail_top, trail_before + 999);
+}
+
+TEST_F(UnifyTest, UnifiableKeepsNoBinding) {
+  CellRef x = make_var();
+  EXPECT_EQ(unifiable(x, make_atom(36)), 1);
+  EXPECT_EQ(query_cell(x).w1, x);
+  EXPECT_EQ(unifiable(make_atom(36), make_atom(37)), 0);
+  EXPECT_EQ(choice_depth, 0);
+  EXPECT_EQ(query_top, 4);  // the frames gave back nothing: unify takes no cell
+}
+
+}  // namespace
