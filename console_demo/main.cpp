@@ -1,0 +1,10 @@
+// Console demo: prints a few sums, two joined texts and a line built from
+// separate writes, then exits with 0 whatever became of the output.
+#include "demo_output.h"
+#include "platform.h"
+
+int main() {
+  os::alloc_console();
+  write_demo_output(os::get_std_handle(os::STD_OUTPUT_HANDLE));
+  os::exit_process(0);
+}
