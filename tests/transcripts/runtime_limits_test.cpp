@@ -1,0 +1,83 @@
+// The runtime's fixed capacities, driven to their limits through the real
+// program: an exhausted heap ends the process with exit code 2 and no
+// message, never with a signal, and deep or long input is handled whole.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "session.h"
+
+namespace {
+
+using transcript::lines_only;
+using transcript::run_session;
+
+constexpr const char* BANNER = "Interactive PROLOG runtime\r\n";
+
+void expect_exit(const test_support::ExitStatus& status, int code) {
+  EXPECT_TRUE(status.exited && status.code == code)
+      << "expected exit " << code << ", got " << test_support::describe(status);
+}
+
+std::string repeat(const std::string& piece, int times) {
+  std::string out;
+  for (int i = 0; i < times; ++i) out += piece;
+  return out;
+}
+
+TEST(RuntimeLimits, NoArenaEndsSilentlyWithTwo) {
+  auto result = test_support::run_to_end(test_support::program_command(
+      "prolog_runtime", "prolog_runtime_no_memory"));
+  EXPECT_EQ(result.output, "");
+  expect_exit(result.status, 2);
+}
+
+// A cycle among the parents makes ancestor/2 recurse until the QueryHeap
+// is full; every answer before that is written whole.
+TEST(RuntimeLimits, EndlessRecursionFillsTheQueryHeap) {
+  auto run = run_session(
+      lines_only({"assert(parent(anna, john)).", "ancestor(john, X)."}));
+  expect_exit(run.status, 2);
+  const std::string start = std::string(BANNER) +
+                            "?- true.\r\n?- X = mary.\r\nX = susan.\r\n"
+                            "X = anna.\r\nX = john.\r\nX = mary.\r\n";
+  ASSERT_EQ(run.output.compare(0, start.size(), start), 0) << run.output;
+  EXPECT_EQ(run.output.compare(run.output.size() - 3, 3, ".\r\n"), 0);
+  EXPECT_GT(run.output.size(), 100 * std::string("X = mary.\r\n").size());
+}
+
+// Each fact holds a list of 1000 atoms: about 2000 StoreHeap cells.
+TEST(RuntimeLimits, AssertsFillTheStoreHeap) {
+  std::string big = "assert(p([" + repeat("a, ", 999) + "a])).";
+  auto run = run_session(lines_only(std::vector<std::string>(9, big)));
+  expect_exit(run.status, 2);
+  EXPECT_EQ(run.output, BANNER + repeat("?- true.\r\n", 8) + "?- ");
+}
+
+TEST(RuntimeLimits, TwoThousandGoalsInOneQuery) {
+  std::string query = repeat("!,", 1999) + "X=1.";
+  ASSERT_LE(query.size(), 4095u);
+  auto run = run_session(lines_only({query}));
+  expect_exit(run.status, 0);
+  EXPECT_EQ(run.output, std::string(BANNER) + "?- X = 1.\r\n?- ");
+}
+
+TEST(RuntimeLimits, DeeplyNestedTermsUnifyAndPrint) {
+  std::string nested = repeat("f(", 500) + "a" + repeat(")", 500);
+  auto run = run_session(lines_only({"X = " + nested + ", X = " + nested + "."}));
+  expect_exit(run.status, 0);
+  EXPECT_EQ(run.output, BANNER + ("?- X = " + nested + ".\r\n?- "));
+}
+
+// One read takes at most 4095 bytes; the rest of the line comes with the
+// next read, as a query of its own.
+TEST(RuntimeLimits, LinesLongerThanOneReadAreSplit) {
+  std::string first = "X = '" + std::string(4095 - 7, 'x') + "'.";
+  ASSERT_EQ(first.size(), 4095u);
+  auto run = run_session(lines_only({first + "true."}));
+  expect_exit(run.status, 0);
+  EXPECT_EQ(run.output, BANNER + ("?- X = " + std::string(4088, 'x') +
+                                  ".\r\n?- true.\r\n?- "));
+}
+
+}  // namespace
