@@ -23,26 +23,30 @@ void reset_query_state() {
 }
 
 [[noreturn]] void run_loop() {
-  loop_running = true;
   for (;;) {
     write_text("?- ");
     const char* text = read_line();
-    if (text[0] == '\0') {
-      if (input_ended()) os::exit_process(0);
-      continue;
+    if (text[0] != '\0') {
+      answer_query_line();
+    } else if (input_ended()) {
+      os::exit_process(0);
     }
-    reset_query_state();
-    CellRef chain = read_query();
-    if (chain == NO_CELL) {
-      write_text("syntax_error.\r\n");
-      continue;
-    }
-    run_query(chain);
-    unwinding = Unwind::NONE;
   }
 }
 
 }  // namespace
+
+void answer_query_line() {
+  loop_running = true;
+  reset_query_state();
+  CellRef chain = read_query();
+  if (chain == NO_CELL) {
+    write_text("syntax_error.\r\n");
+    return;
+  }
+  run_query(chain);
+  unwinding = Unwind::NONE;
+}
 
 void enter_repl() {
   if (loop_running) {

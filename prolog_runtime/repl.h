@@ -9,4 +9,10 @@ namespace prolog {
 // one would, in constant native stack however often it is nested.
 void enter_repl();
 
+// Answers the query text in the input line as the loop does for each line
+// it reads: resets the per-query state, reads the text, and writes
+// "syntax_error." or runs the query. A `repl` goal in it restarts the loop
+// rather than nesting one.
+void answer_query_line();
+
 }  // namespace prolog
