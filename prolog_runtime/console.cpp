@@ -20,17 +20,21 @@ bool input_has_ended = false;
 
 }  // namespace
 
-void reset_counters() {
+void reset_query_state() {
   query_top = 0;
-  store_top = 0;
   trail_top = 0;
   choice_depth = 0;
-  clause_count = 0;
-  user_atom_count = 0;
-  atom_pool_used = 0;
   query_var_count = 0;
   query_var_pool_used = 0;
   read_position = 0;
+}
+
+void reset_counters() {
+  reset_query_state();
+  store_top = 0;
+  clause_count = 0;
+  user_atom_count = 0;
+  atom_pool_used = 0;
   solution_count = 0;
   assert_var_count = 0;
   rename_var_count = 0;

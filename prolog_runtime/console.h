@@ -17,6 +17,10 @@ namespace prolog {
 // cannot be had.
 void setup_runtime();
 
+// Empties what belongs to one query: the QueryHeap, the Trail, the
+// ChoiceStack, the QueryVarTable and the reader's position.
+void reset_query_state();
+
 // Sets every counter of the runtime to 0, as at start: the heaps, the
 // trail and choice stack, the clause table, the atoms and the per-query
 // state. The Arena's content is left as it is.

@@ -1,9 +1,7 @@
 #include "repl.h"
 
-#include "bindings.h"
 #include "console.h"
 #include "platform.h"
-#include "query_vars.h"
 #include "reader.h"
 #include "solver.h"
 
@@ -12,15 +10,6 @@ namespace prolog {
 namespace {
 
 bool loop_running = false;
-
-void reset_query_state() {
-  query_top = 0;
-  trail_top = 0;
-  choice_depth = 0;
-  query_var_count = 0;
-  query_var_pool_used = 0;
-  read_position = 0;
-}
 
 [[noreturn]] void run_loop() {
   for (;;) {
