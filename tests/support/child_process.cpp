@@ -117,6 +117,12 @@ void ChildProcess::close_input() {
   input_fd_ = -1;
 }
 
+void ChildProcess::close_output() {
+  if (output_fd_ >= 0) close(output_fd_);
+  output_fd_ = -1;
+  output_ended_ = true;
+}
+
 bool ChildProcess::read_until(
     const std::function<bool(const std::string&)>& done,
     std::chrono::milliseconds timeout) {

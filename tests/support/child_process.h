@@ -52,6 +52,9 @@ class ChildProcess {
   bool write_input(const std::string& bytes);
   void close_input();
 
+  // Closes this side of the output pipe: the child's writes then fail.
+  void close_output();
+
   // Reads output until `done(all_output_so_far)` holds, the output ends, or
   // the timeout passes. Returns false on timeout.
   bool read_until(const std::function<bool(const std::string&)>& done,

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
 
 #include "session.h"
 
@@ -78,6 +79,38 @@ TEST(RuntimeLimits, LinesLongerThanOneReadAreSplit) {
   expect_exit(run.status, 0);
   EXPECT_EQ(run.output, BANNER + ("?- X = " + std::string(4088, 'x') +
                                   ".\r\n?- true.\r\n?- "));
+}
+
+// The runtime never checks its writes: a closed or broken output stream
+// loses the text, not the process.
+TEST(RuntimeStreams, ClosedOutputIsNoReasonToDie) {
+  test_support::ChildProcess runtime(
+      test_support::program_command("prolog_runtime", "prolog_runtime"), {}, "",
+      /*close_stdout=*/true);
+  runtime.write_input("parent(X, Y).\n");
+  runtime.close_input();
+  expect_exit(runtime.wait(std::chrono::seconds(60)), 0);
+}
+
+TEST(RuntimeStreams, ReaderGoneIsNoReasonToDie) {
+  test_support::ChildProcess runtime(
+      test_support::program_command("prolog_runtime", "prolog_runtime"));
+  runtime.read_until([](const std::string& out) { return out.size() >= 3; },
+                     std::chrono::seconds(60));
+  runtime.close_output();
+  runtime.write_input("ancestor(X, Y).\n");
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  runtime.write_input("halt.\n");
+  expect_exit(runtime.wait(std::chrono::seconds(60)), 0);
+}
+
+// Input that ends in the middle of a line is still one query text.
+TEST(RuntimeStreams, InputEndingMidQueryIsAnsweredThenEnds) {
+  auto result = test_support::run_to_end(
+      test_support::program_command("prolog_runtime", "prolog_runtime"),
+      "parent(X, mary)");
+  EXPECT_EQ(result.output, std::string(BANNER) + "?- X = john.\r\n?- ");
+  expect_exit(result.status, 0);
 }
 
 }  // namespace
