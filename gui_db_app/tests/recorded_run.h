@@ -1,0 +1,28 @@
+// Runs gui_db_app against the recording orvexqt5 and collects what it did:
+// its exit status, its standard output and the calls the library logged.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "child_process.h"
+
+namespace gui_db_app_tests {
+
+// The recording library's answers for one run.
+struct Script {
+  int init_result = 1;
+  int shutdown_at = 0;  // the k-th shutdown test and later say yes; 0: never
+  int exec_result = 0;
+};
+
+struct RecordedRun {
+  test_support::ExitStatus status;
+  std::string output;
+  std::vector<std::string> calls;  // one logged line per call, in order
+};
+
+RecordedRun run_recorded(const Script& script,
+                         const std::string& program = "gui_db_app");
+
+}  // namespace gui_db_app_tests

@@ -1,0 +1,49 @@
+// The library's main window: a state line in the middle, a status bar, a
+// debug pane (a dock listing every call the library receives) and, on
+// request, a File menu with Quit.
+//
+// Invariants:
+//  1. Once the user closes the window or chooses Quit, close_requested()
+//     stays true.
+//  2. The debug pane keeps its lines while hidden.
+#pragma once
+
+#include <QMainWindow>
+
+class QCloseEvent;
+class QDockWidget;
+class QLabel;
+class QPlainTextEdit;
+
+namespace orvex_qt {
+
+class MainWindow : public QMainWindow {
+ public:
+  explicit MainWindow(const QString& title);
+
+  void set_debug_visible(bool visible);
+  // Adds the File menu with Quit, once.
+  void ensure_default_menu();
+
+  // A line for the debug pane.
+  void log(const QString& line);
+  // A failure: shown in the debug pane and the status bar.
+  void report_error(const QString& message);
+  void show_state(const QString& state);
+  void show_status(const QString& message);
+
+  bool close_requested() const { return close_requested_; }
+  QString debug_text() const;
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  QLabel* state_;
+  QPlainTextEdit* debug_pane_;
+  QDockWidget* debug_dock_;
+  bool has_default_menu_ = false;
+  bool close_requested_ = false;
+};
+
+}  // namespace orvex_qt

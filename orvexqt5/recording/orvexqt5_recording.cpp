@@ -1,0 +1,165 @@
+// The recording orvexqt5: each function logs its call (call_log.h) and
+// answers as the environment scripts it (script.h). It opens no window and
+// no database, so tests can check what a program asks of the library.
+#include <cstdint>
+#include <cstring>
+#include <string>
+
+#include "call_log.h"
+#include "orvexqt5_api.h"
+#include "script.h"
+
+namespace {
+
+using orvex_recording::log_call;
+using orvex_recording::quoted_text;
+
+// Distinct handles, so a session passed where a database belongs shows in
+// the log.
+constexpr std::uint32_t SESSION_HANDLE = 7;
+constexpr std::uint32_t DATABASE_HANDLE = 9;
+
+std::int32_t shutdown_requests_asked = 0;
+
+std::string with_result(const std::string& call, std::int64_t result) {
+  return call + " -> " + std::to_string(result);
+}
+
+// True when the bytes right after the text are "DATA": the path the
+// program passes shares its memory with the database name. Stops at the
+// first byte that differs, so a terminated text is not read past its end.
+bool followed_by_data(const char* address, std::int32_t length) {
+  if (address == nullptr || length < 0) return false;
+  const char* next = address + length;
+  for (const char* expected = "DATA"; *expected != '\0'; ++expected, ++next) {
+    if (*next != *expected) return false;
+  }
+  return true;
+}
+
+std::int32_t log_text_call(const char* function, std::uint32_t database,
+                           const char* address, std::int32_t length,
+                           const std::string& remark = "") {
+  log_call(std::string(function) + "(" + std::to_string(database) + ", " +
+           quoted_text(address, length) + ", " + std::to_string(length) + ")" +
+           remark);
+  return 1;
+}
+
+std::int32_t log_database_call(const char* function, std::uint32_t database) {
+  log_call(std::string(function) + "(" + std::to_string(database) + ")");
+  return 1;
+}
+
+}  // namespace
+
+extern "C" {
+
+std::int32_t ORVEXQT5_CALL ZOdudUdInitialize(const char* title) {
+  std::int32_t result = orvex_recording::init_result();
+  std::int32_t length = title ? static_cast<std::int32_t>(std::strlen(title)) : 0;
+  log_call(with_result("ZOdudUdInitialize(" + quoted_text(title, length) + ")",
+                       result));
+  return result;
+}
+
+void ORVEXQT5_CALL ZOdudUdShutdown() { log_call("ZOdudUdShutdown()"); }
+
+void ORVEXQT5_CALL ZOdudUdSetDebugVisible(std::int32_t visible) {
+  log_call("ZOdudUdSetDebugVisible(" + std::to_string(visible) + ")");
+}
+
+void ORVEXQT5_CALL ZOdudUdEnsureDefaultMenu() {
+  log_call("ZOdudUdEnsureDefaultMenu()");
+}
+
+void ORVEXQT5_CALL ZOdudUdShowWindow() { log_call("ZOdudUdShowWindow()"); }
+
+void ORVEXQT5_CALL ZOdudUdProcessEvents() {
+  log_call("ZOdudUdProcessEvents()");
+}
+
+std::int32_t ORVEXQT5_CALL ZOdudUdShutdownRequested() {
+  ++shutdown_requests_asked;
+  std::int32_t at = orvex_recording::shutdown_at();
+  std::int32_t result = at > 0 && shutdown_requests_asked >= at ? 1 : 0;
+  log_call(with_result("ZOdudUdShutdownRequested()", result));
+  return result;
+}
+
+std::uint32_t ORVEXQT5_CALL ZOdudUdSessionCreate(std::int32_t reserved) {
+  log_call(with_result("ZOdudUdSessionCreate(" + std::to_string(reserved) + ")",
+                       SESSION_HANDLE));
+  return SESSION_HANDLE;
+}
+
+std::uint32_t ORVEXQT5_CALL ZOdudUdDatabaseCreate(std::int32_t reserved) {
+  log_call(with_result(
+      "ZOdudUdDatabaseCreate(" + std::to_string(reserved) + ")",
+      DATABASE_HANDLE));
+  return DATABASE_HANDLE;
+}
+
+std::int32_t ORVEXQT5_CALL ZOdudUdDatabaseSetSession(std::uint32_t database,
+                                                     std::uint32_t session) {
+  log_call("ZOdudUdDatabaseSetSession(" + std::to_string(database) + ", " +
+           std::to_string(session) + ")");
+  return 1;
+}
+
+std::int32_t ORVEXQT5_CALL ZOdudUdDatabaseSetPath(std::uint32_t database,
+                                                  const char* text,
+                                                  std::int32_t length) {
+  return log_text_call("ZOdudUdDatabaseSetPath", database, text, length,
+                       followed_by_data(text, length)
+                           ? " followed by DATA"
+                           : " not followed by DATA");
+}
+
+std::int32_t ORVEXQT5_CALL ZOdudUdDatabaseSetDatabaseName(
+    std::uint32_t database, const char* text, std::int32_t length) {
+  return log_text_call("ZOdudUdDatabaseSetDatabaseName", database, text,
+                       length);
+}
+
+std::int32_t ORVEXQT5_CALL ZOdudUdDatabaseSetUserName(std::uint32_t database,
+                                                      const char* text,
+                                                      std::int32_t length) {
+  return log_text_call("ZOdudUdDatabaseSetUserName", database, text, length);
+}
+
+std::int32_t ORVEXQT5_CALL ZOdudUdDatabaseSetPassword(std::uint32_t database,
+                                                      const char* text,
+                                                      std::int32_t length) {
+  return log_text_call("ZOdudUdDatabaseSetPassword", database, text, length);
+}
+
+std::int32_t ORVEXQT5_CALL ZOdudUdDatabaseSetAlias(std::uint32_t database,
+                                                   const char* text,
+                                                   std::int32_t length) {
+  return log_text_call("ZOdudUdDatabaseSetAlias", database, text, length);
+}
+
+std::int32_t ORVEXQT5_CALL ZOdudUdDatabaseOpen(std::uint32_t database) {
+  return log_database_call("ZOdudUdDatabaseOpen", database);
+}
+
+std::int32_t ORVEXQT5_CALL ZOdudUdDatabaseCommit(std::uint32_t database) {
+  return log_database_call("ZOdudUdDatabaseCommit", database);
+}
+
+std::int32_t ORVEXQT5_CALL ZOdudUdDatabaseClose(std::uint32_t database) {
+  return log_database_call("ZOdudUdDatabaseClose", database);
+}
+
+void ORVEXQT5_CALL ZOdudUdMarkProgramFinished() {
+  log_call("ZOdudUdMarkProgramFinished()");
+}
+
+std::int32_t ORVEXQT5_CALL ZOdudUdExec() {
+  std::int32_t result = orvex_recording::exec_result();
+  log_call(with_result("ZOdudUdExec()", result));
+  return result;
+}
+
+}  // extern "C"
