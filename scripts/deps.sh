@@ -21,3 +21,6 @@ install_missing() {
 }
 
 BUILD_PACKAGES=(cmake ninja-build g++ libgtest-dev libgmock-dev libbenchmark-dev)
+# The Qt orvexqt5 library, and the screenshot of gui_db_app on a virtual X
+# display (xvfb-run needs xauth, which xvfb only recommends).
+QT_PACKAGES=(qtbase5-dev libqt5sql5-sqlite xvfb xauth imagemagick)

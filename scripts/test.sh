@@ -5,6 +5,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/deps.sh
 install_missing "${BUILD_PACKAGES[@]}"
+install_missing "${QT_PACKAGES[@]}"
 
 jobs=$(nproc)
 
