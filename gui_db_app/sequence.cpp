@@ -1,7 +1,6 @@
 #include "sequence.h"
 
 #include <cstdint>
-#include <new>
 
 #include "database_texts.h"
 #include "orvexqt5_api.h"
@@ -16,15 +15,16 @@ constexpr char WINDOW_TITLE[] = "vEduv Qt5 Console / DEBUG";
 constexpr std::uint32_t START_FAILED_EXIT_CODE = 1;
 constexpr std::uint32_t CUT_SHORT_EXIT_CODE = 0;
 
-// The values the steps hand on to each other, kept in the working block.
+// The handles the steps hand on to each other.
 struct Work {
   std::uint32_t session;
   std::uint32_t database;
 };
 
-// The program reserves one 96-byte block for its working values.
+// A 96-byte working block is held from the start of the library to the
+// clean-up. Nothing is kept in it; only its reservation can fail, and then
+// the program does not go on.
 constexpr std::uint32_t WORKING_BLOCK_BYTES = 96;
-static_assert(sizeof(Work) <= WORKING_BLOCK_BYTES);
 
 using TextSetter = std::int32_t(ORVEXQT5_CALL*)(std::uint32_t, const char*,
                                                 std::int32_t);
@@ -117,8 +117,8 @@ void run() {
   }
   void* block = os::virtual_alloc(WORKING_BLOCK_BYTES);
   if (block == nullptr) clean_up(block, START_FAILED_EXIT_CODE);
-  Work* work = new (block) Work{};
-  clean_up(block, run_steps(*work));
+  Work work{};
+  clean_up(block, run_steps(work));
 }
 
 }  // namespace gui_db_app
