@@ -21,6 +21,9 @@ install_missing() {
 }
 
 BUILD_PACKAGES=(cmake ninja-build g++ libgtest-dev libgmock-dev libbenchmark-dev)
+# The Windows build and its tests under wine (scripts/windows.sh, which adds
+# the i386 architecture that wine32 comes from before installing these).
+WINE_PACKAGES=(g++-mingw-w64-i686-win32 wine wine32:i386 file)
 # The Qt orvexqt5 library, and the screenshot of gui_db_app on a virtual X
 # display (xvfb-run needs xauth, which xvfb only recommends).
 QT_PACKAGES=(qtbase5-dev libqt5sql5-sqlite xvfb xauth imagemagick)
