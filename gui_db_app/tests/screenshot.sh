@@ -3,6 +3,11 @@
 # screen for a person to look at.
 # Usage: screenshot.sh PROGRAM OUTPUT.png
 set -euo pipefail
+# Runs against another build (e.g. under wine) have no Qt library: skip.
+if [ -n "${PROGRAM_LAUNCHER:-}" ]; then
+  echo "skipped: the Qt library exists only in the native build"
+  exit 77
+fi
 program=$1
 output=$2
 work=$(mktemp -d)
