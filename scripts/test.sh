@@ -22,4 +22,4 @@ build_and_test build
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 UBSAN_OPTIONS=print_stacktrace=1 \
   build_and_test build-asan -DSANITIZE=ON -DCMAKE_BUILD_TYPE=Debug
 # The Windows build, tested by the same test list under wine.
-scripts/windows.sh
+bash scripts/windows.sh
