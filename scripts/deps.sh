@@ -27,3 +27,6 @@ WINE_PACKAGES=(g++-mingw-w64-i686-win32 wine wine32:i386 file)
 # The Qt orvexqt5 library, and the screenshot of gui_db_app on a virtual X
 # display (xvfb-run needs xauth, which xvfb only recommends).
 QT_PACKAGES=(qtbase5-dev libqt5sql5-sqlite xvfb xauth imagemagick)
+# The reference Prolog systems that bench/compare.sh times prolog_runtime
+# against (it leaves out the column of any that is missing).
+BENCH_PACKAGES=(swi-prolog-nox gprolog)

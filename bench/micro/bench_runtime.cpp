@@ -1,0 +1,59 @@
+#include "bench_runtime.h"
+
+#include <cstdlib>
+#include <cstring>
+
+#include "bindings.h"
+#include "console.h"
+#include "query_vars.h"
+#include "reader.h"
+#include "solver.h"
+
+namespace bench {
+
+using namespace prolog;
+
+void fresh_runtime() {
+  static bool set_up = false;
+  if (!set_up) setup_runtime();
+  set_up = true;
+  reset_counters();
+  unwinding = Unwind::NONE;
+}
+
+void place_text(const char* text) {
+  std::strncpy(arena.input_line, text, MAX_LINE_LENGTH);
+  arena.input_line[MAX_LINE_LENGTH] = '\0';
+}
+
+CellRef read_placed() {
+  query_top = 0;
+  trail_top = 0;
+  choice_depth = 0;
+  query_var_count = 0;
+  query_var_pool_used = 0;
+  read_position = 0;
+  return read_query();
+}
+
+CellRef read_goal(const char* text) {
+  place_text(text);
+  CellRef chain = read_placed();
+  // A benchmark on a text that does not read would time nothing useful.
+  if (chain == NO_CELL) std::abort();
+  return query_cell(chain).w2;
+}
+
+CellRef int_list(int n) {
+  CellRef list = make_nil();
+  for (int k = n; k >= 1; --k) list = make_cons(make_int(k), list);
+  return list;
+}
+
+CellRef var_list(int n) {
+  CellRef list = make_nil();
+  for (int k = 0; k < n; ++k) list = make_cons(make_var(), list);
+  return list;
+}
+
+}  // namespace bench

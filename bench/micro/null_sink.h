@@ -1,0 +1,15 @@
+// The console of the benchmark platform: standard output is /dev/null, and
+// every write the runtime makes is counted, so a benchmark can report how
+// many system calls its output cost.
+#pragma once
+
+#include <cstdint>
+
+namespace null_sink {
+
+// The descriptor of /dev/null that standard output writes go to.
+int fd();
+// write_file calls since the process started.
+std::uint64_t write_count();
+
+}  // namespace null_sink
