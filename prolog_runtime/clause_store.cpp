@@ -6,6 +6,7 @@
 namespace prolog {
 
 std::int32_t clause_count = 0;
+std::int32_t first_live_slot = 0;
 std::int32_t assert_var_count = 0;
 std::int32_t rename_var_count = 0;
 
@@ -146,15 +147,28 @@ int assert_fact(CellRef t) {
   return 1;
 }
 
+namespace {
+
+// Marks a slot retracted and moves first_live_slot past dead slots.
+void retire_slot(std::int32_t slot) {
+  arena.clause_table[slot].live = 0;
+  while (first_live_slot < clause_count &&
+         !arena.clause_table[first_live_slot].live) {
+    ++first_live_slot;
+  }
+}
+
+}  // namespace
+
 int retract_fact(CellRef t) {
-  for (std::int32_t slot = 0; slot < clause_count; ++slot) {
+  for (std::int32_t slot = first_live_slot; slot < clause_count; ++slot) {
     DynamicClause& clause = arena.clause_table[slot];
     if (!clause.live) continue;
     push_frame();
     rename_var_count = 0;
     CellRef copy = rename_from_store(clause.term);
     if (unify(t, copy)) {
-      clause.live = 0;
+      retire_slot(slot);
       drop_frame();
       return 1;
     }

@@ -14,6 +14,9 @@
 namespace prolog {
 
 extern std::int32_t clause_count;
+// No slot below this one is live: scans of the table may start here, since
+// a retracted slot never becomes live again.
+extern std::int32_t first_live_slot;
 extern std::int32_t assert_var_count;
 extern std::int32_t rename_var_count;
 

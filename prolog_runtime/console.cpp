@@ -33,6 +33,7 @@ void reset_counters() {
   reset_query_state();
   store_top = 0;
   clause_count = 0;
+  first_live_slot = 0;
   user_atom_count = 0;
   atom_pool_used = 0;
   solution_count = 0;

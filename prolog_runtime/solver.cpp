@@ -90,7 +90,7 @@ void call_dynamic(CellRef goal, CellRef rest) {
   const Cell& g = query_cell(goal);
   AtomId functor = g.w1;
   std::int32_t arity = g.tag == TAG_ATOM ? 0 : g.w2;
-  for (std::int32_t slot = 0; slot < clause_count; ++slot) {
+  for (std::int32_t slot = first_live_slot; slot < clause_count; ++slot) {
     const DynamicClause& fact = arena.clause_table[slot];
     if (!fact.live || fact.functor != functor || fact.arity != arity) continue;
     push_frame();

@@ -120,6 +120,22 @@ TEST_F(StoreTest, RetractRemovesTheEarliestMatchAndKeepsItsBindings) {
   EXPECT_EQ(arena.clause_table[2].live, 1);
 }
 
+TEST_F(StoreTest, ScansStartAtTheFirstLiveSlot) {
+  for (const char* fact : {"t(a)", "t(b)", "t(c)", "t(d)"}) {
+    ASSERT_EQ(assert_arg(fact), 1);
+  }
+  ASSERT_EQ(retract_arg("t(b)"), 1);
+  EXPECT_EQ(first_live_slot, 0);
+  ASSERT_EQ(retract_arg("t(a)"), 1);
+  EXPECT_EQ(first_live_slot, 2);  // past both retracted slots
+  ASSERT_EQ(retract_arg("t(d)"), 1);
+  ASSERT_EQ(retract_arg("t(c)"), 1);
+  EXPECT_EQ(first_live_slot, 4);
+  ASSERT_EQ(assert_arg("t(e)"), 1);
+  EXPECT_EQ(retract_arg("t(X)"), 1);
+  EXPECT_EQ(answer(), "X = e.\r\n");
+}
+
 TEST_F(StoreTest, RetractOfAVariableTakesTheFirstFactOfAnyKind) {
   ASSERT_EQ(assert_arg("t(first)"), 1);
   ASSERT_EQ(assert_arg("t(p(a))"), 1);
