@@ -14,6 +14,19 @@ namespace {
 
 char number_text[os::INT_TEXT_SIZE];
 
+// A path deeper than the QueryHeap has cells is cut as cyclic; once one
+// was, the rest of the term writes at most that many nodes more. Without
+// that bound X = f(X, X) writes every path to the full depth: 2^depth nodes.
+bool cut_made;
+std::int32_t nodes_after_cut;
+
+// True when the writing stops here with a marker.
+bool cut_here(std::int32_t& depth) {
+  if (--depth >= 0 && (!cut_made || --nodes_after_cut >= 0)) return false;
+  cut_made = true;
+  return true;
+}
+
 void write_within(CellRef t, std::int32_t depth);
 
 // list -> "[" element {", " element} [" | " tail] "]"
@@ -29,7 +42,7 @@ void write_list(CellRef t, std::int32_t depth) {
       write_within(c, depth);
       break;
     }
-    if (--depth < 0) {
+    if (cut_here(depth)) {
       write_text(first ? CYCLE_MARKER : ", ...");
       break;
     }
@@ -55,7 +68,7 @@ void write_compound(const Cell& cell, std::int32_t depth) {
 }
 
 void write_within(CellRef t, std::int32_t depth) {
-  if (--depth < 0) {
+  if (cut_here(depth)) {
     write_text(CYCLE_MARKER);
     return;
   }
@@ -103,7 +116,11 @@ void write_int(std::int32_t value) {
   write_text(number_text);
 }
 
-void write_term(CellRef t) { write_within(t, query_top + 1); }
+void write_term(CellRef t) {
+  cut_made = false;
+  nodes_after_cut = query_top + 1;
+  write_within(t, query_top + 1);
+}
 
 void print_answer() {
   if (query_var_count == 0) {

@@ -5,7 +5,9 @@
 //     is one write, made the moment it is produced.
 //  2. Writing always ends: a term nested deeper, or a list longer, than the
 //     QueryHeap has cells can only be cyclic, and that part is written as
-//     "..." instead.
+//     "..." instead. After the first such cut the rest of the term writes
+//     at most as many nodes again, so a cyclic term that branches is not
+//     written out along every one of its paths to the full depth.
 #pragma once
 
 #include <cstdint>
