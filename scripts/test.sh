@@ -23,3 +23,7 @@ ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 UBSAN_OPTIONS=print_stacktrace=1 \
   build_and_test build-asan -DSANITIZE=ON -DCMAKE_BUILD_TYPE=Debug
 # The Windows build, tested by the same test list under wine.
 bash scripts/windows.sh
+# Two minutes of fuzzing the runtime, built with clang in build-fuzz: a
+# crash, hang (over 1 s) or leak fails it (fuzz/README.md).
+install_missing "${FUZZ_PACKAGES[@]}"
+bash fuzz/run.sh 120

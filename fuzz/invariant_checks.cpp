@@ -1,0 +1,84 @@
+#include "invariant_checks.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "arena.h"
+#include "bindings.h"
+#include "clause_store.h"
+
+namespace fuzz_checks {
+
+namespace {
+
+using namespace prolog;
+
+[[noreturn]] void broken(const char* what, const char* line) {
+  std::fprintf(stderr, "%s, after the line: %s\n", what, line);
+  std::abort();
+}
+
+bool inside(CellRef ref, std::int32_t top) { return ref >= 0 && ref < top; }
+bool link_or_end(CellRef ref, std::int32_t top) {
+  return ref == NO_CELL || inside(ref, top);
+}
+
+// Every reference a cell of the kind `tag` holds.
+bool references_inside(const Cell& cell, std::int32_t top) {
+  switch (cell.tag) {
+    case TAG_VAR:
+      return inside(cell.w1, top);
+    case TAG_CONS:
+      return inside(cell.w2, top) && inside(cell.w3, top);
+    case TAG_STRUCT:
+      return link_or_end(cell.w3, top);
+    case TAG_ARG:
+      return inside(cell.w2, top) && link_or_end(cell.w3, top);
+    default:
+      return true;
+  }
+}
+
+// Cells above a heap's top have been given back (or never taken): nothing
+// below the top may refer to them.
+void check_heap(const Cell* heap, std::int32_t top, const char* what,
+                const char* line) {
+  for (std::int32_t ref = 0; ref < top; ++ref) {
+    if (!references_inside(heap[ref], top)) broken(what, line);
+  }
+}
+
+// Each Trail entry is a variable still bound, below the QueryHeap's top;
+// undoing one above it would unbind a cell that now holds something else.
+void check_trail(const char* line) {
+  for (std::int32_t k = 0; k < trail_top; ++k) {
+    CellRef var = arena.trail[k];
+    if (!inside(var, query_top) || arena.query_heap[var].tag != TAG_VAR ||
+        arena.query_heap[var].w1 == var) {
+      broken("a Trail entry is no bound QueryHeap variable", line);
+    }
+  }
+}
+
+void check_clause_table(const char* line) {
+  for (std::int32_t slot = 0; slot < clause_count; ++slot) {
+    if (!inside(arena.clause_table[slot].term, store_top)) {
+      broken("a stored fact lies outside the StoreHeap", line);
+    }
+  }
+}
+
+}  // namespace
+
+void check_after_line(const char* line) {
+  // Every alternative pops the frame it pushed.
+  if (choice_depth != 0) broken("choice frames were left open", line);
+  check_trail(line);
+  check_heap(arena.query_heap, query_top,
+             "a QueryHeap cell refers above the QueryHeap's top", line);
+  check_heap(arena.store_heap, store_top,
+             "a StoreHeap cell refers above the StoreHeap's top", line);
+  check_clause_table(line);
+}
+
+}  // namespace fuzz_checks

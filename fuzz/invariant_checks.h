@@ -1,0 +1,13 @@
+// Checks, after every answered line, the runtime's invariants that the
+// sanitizers cannot see because every structure lives inside the one
+// Arena: an index that stays in the block but leaves its structure is no
+// memory error, yet corrupts the next query. A broken one aborts with a
+// message naming it and the line.
+#pragma once
+
+namespace fuzz_checks {
+
+// REQUIRES: the line's query has been answered and left nothing running.
+void check_after_line(const char* line);
+
+}  // namespace fuzz_checks

@@ -1,0 +1,80 @@
+// The fuzz entry: one input is one session of the interactive runtime, its
+// lines the query texts typed, each answered in-process exactly as the loop
+// answers a line it read. Facts asserted by a line stay for the lines after
+// it; every input starts from a runtime as fresh as a new process's, so a
+// finding replays from its input alone.
+#include <csetjmp>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+#include "arena.h"
+#include "arena_map.h"
+#include "bindings.h"
+#include "console.h"
+#include "fuzz_input.h"
+#include "invariant_checks.h"
+#include "repl.h"
+#include "solver.h"
+#include "solver_stack.h"
+
+namespace {
+
+using namespace prolog;
+
+// One read's worth of text: trailing CR and LF go, as read_line drops them,
+// and a text that is empty then (or starts with a NUL) only prompts again.
+void answer_text(const std::uint8_t* text, std::size_t length) {
+  while (length > 0 && (text[length - 1] == '\r' || text[length - 1] == '\n')) {
+    --length;
+  }
+  std::memcpy(arena.input_line, text, length);
+  arena.input_line[length] = '\0';
+  if (arena.input_line[0] == '\0') return;
+  answer_query_line();
+  fuzz_checks::check_after_line(arena.input_line);
+}
+
+// Splits the input at line feeds; a line longer than one read arrives as
+// several reads, as it would through a pipe.
+void answer_lines(const std::uint8_t* data, std::size_t size) {
+  std::size_t start = 0;
+  while (start < size) {
+    const void* feed = std::memchr(data + start, '\n', size - start);
+    std::size_t end =
+        feed ? static_cast<const std::uint8_t*>(feed) - data + 1 : size;
+    for (std::size_t at = start; at < end; at += MAX_LINE_LENGTH) {
+      std::size_t piece = end - at < MAX_LINE_LENGTH ? end - at : MAX_LINE_LENGTH;
+      answer_text(data + at, piece);
+    }
+    start = end;
+  }
+}
+
+void start_fresh() {
+  fuzz_arena::clear_regions();
+  reset_counters();
+  unwinding = Unwind::NONE;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char*** argv) {
+  fuzz_stack::ensure_solver_stack(*argv);
+  setup_runtime();
+  fuzz_arena::poison_gaps();
+  return 0;
+}
+
+// halt, quit and a capacity running out end the input where they happen,
+// as they would end the process.
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  start_fresh();
+  std::jmp_buf landing;
+  if (setjmp(landing) == 0) {
+    fuzz_input::start(&landing);
+    answer_lines(data, size);
+  }
+  fuzz_input::finish();
+  return 0;
+}

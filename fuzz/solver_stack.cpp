@@ -1,0 +1,36 @@
+#include "solver_stack.h"
+
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <cstddef>
+#include <cstdio>
+#include <cstdlib>
+
+namespace fuzz_stack {
+
+namespace {
+
+constexpr rlim_t SOLVER_STACK_BYTES = rlim_t{256} << 20;  // as in main.cpp
+
+}  // namespace
+
+void ensure_solver_stack(char** argv) {
+  rlimit limit;
+  if (getrlimit(RLIMIT_STACK, &limit) != 0) return;
+  if (limit.rlim_cur == RLIM_INFINITY || limit.rlim_cur >= SOLVER_STACK_BYTES) return;
+  if (limit.rlim_max != RLIM_INFINITY && limit.rlim_max < SOLVER_STACK_BYTES) {
+    std::fputs("the stack limit cannot be raised to the solver's 256 MiB\n", stderr);
+    std::abort();
+  }
+  limit.rlim_cur = SOLVER_STACK_BYTES;
+  if (setrlimit(RLIMIT_STACK, &limit) != 0) {
+    std::perror("setrlimit");
+    std::abort();
+  }
+  execv("/proc/self/exe", argv);
+  std::perror("execv");
+  std::abort();
+}
+
+}  // namespace fuzz_stack
