@@ -27,12 +27,7 @@ void place_text(const char* text) {
 }
 
 CellRef read_placed() {
-  query_top = 0;
-  trail_top = 0;
-  choice_depth = 0;
-  query_var_count = 0;
-  query_var_pool_used = 0;
-  read_position = 0;
+  reset_query_state();
   return read_query();
 }
 

@@ -1,17 +1,9 @@
-// Process control for the gathered console: as platform/posix/process.cpp,
-// except that the exit first hands over the gathered output.
-#include <pthread.h>
-#include <unistd.h>
-
-#include "gathered_console.h"
+// Running work on a stack of a chosen size, on POSIX.
 #include "platform.h"
 
-namespace os {
+#include <pthread.h>
 
-void exit_process(std::uint32_t code) {
-  gathered_console::flush();
-  ::_exit(static_cast<int>(code));
-}
+namespace os {
 
 namespace {
 void* run_body(void* body) {
@@ -20,6 +12,8 @@ void* run_body(void* body) {
 }
 }  // namespace
 
+// The main thread's stack size is the user's setting, so deep work runs on
+// a thread whose stack is sized by the caller; the main thread only waits.
 void run_on_stack(std::size_t bytes, void (*body)()) {
   pthread_attr_t attr;
   pthread_attr_init(&attr);
