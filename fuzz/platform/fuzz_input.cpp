@@ -7,10 +7,10 @@ namespace fuzz_input {
 
 namespace {
 
-// About 50 ms of the costliest work per unit in the sanitizer build: far
+// 50 to 150 ms of work in the sanitizer build, by what it is spent on: far
 // inside the one second after which libFuzzer calls an input a hang, and
 // short enough that the inputs cut off do not slow the fuzzing much.
-constexpr std::int64_t BUDGET_UNITS = 1'000'000;
+constexpr std::int64_t BUDGET_UNITS = 3'000'000;
 
 std::jmp_buf* armed = nullptr;
 std::int64_t budget = 0;
