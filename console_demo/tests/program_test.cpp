@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "child_process.h"
-#include "run_with_stdout.h"
 
 namespace {
 
@@ -57,7 +56,7 @@ TEST(ConsoleDemoProgram, WritesItsLinesToAFile) {
   int fd = mkstemp(path.data());
   ASSERT_GE(fd, 0) << path;
   unlink(path.c_str());
-  expect_clean_exit(run_with_stdout(demo_command(), fd, TIMEOUT));
+  expect_clean_exit(test_support::run_with_stdout(demo_command(), fd, TIMEOUT));
   EXPECT_EQ(read_whole_file(fd), EXPECTED_OUTPUT);
   close(fd);
 }
@@ -76,7 +75,8 @@ TEST(ConsoleDemoProgram, SurvivesAPipeWithoutReader) {
   int ends[2];
   ASSERT_EQ(pipe(ends), 0);
   close(ends[0]);
-  ExitStatus status = run_with_stdout(demo_command(), ends[1], TIMEOUT);
+  ExitStatus status =
+      test_support::run_with_stdout(demo_command(), ends[1], TIMEOUT);
   close(ends[1]);
   expect_clean_exit(status);
 }

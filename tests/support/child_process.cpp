@@ -31,6 +31,43 @@ int remaining_ms(Clock::time_point deadline) {
   return left.count() > 0 ? static_cast<int>(left.count()) : 0;
 }
 
+// Replaces the calling (child) process with `command`, SIGPIPE at its
+// default action as a shell leaves it.
+[[noreturn]] void exec_command(const std::vector<std::string>& command) {
+  std::vector<char*> argv;
+  for (const std::string& word : command) {
+    argv.push_back(const_cast<char*>(word.c_str()));
+  }
+  argv.push_back(nullptr);
+  signal(SIGPIPE, SIG_DFL);
+  execvp(argv[0], argv.data());
+  _exit(127);
+}
+
+// Waits for child `pid` to end; kills it once the timeout has passed.
+ExitStatus wait_for_exit(int pid, std::chrono::milliseconds timeout) {
+  auto deadline = Clock::now() + timeout;
+  int raw = 0;
+  for (;;) {
+    pid_t got = waitpid(pid, &raw, WNOHANG);
+    if (got == pid) break;
+    if (remaining_ms(deadline) == 0) {
+      kill(pid, SIGKILL);
+      waitpid(pid, &raw, 0);
+      break;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  ExitStatus status;
+  if (WIFEXITED(raw)) {
+    status.exited = true;
+    status.code = WEXITSTATUS(raw);
+  } else if (WIFSIGNALED(raw)) {
+    status.signal = WTERMSIG(raw);
+  }
+  return status;
+}
+
 }  // namespace
 
 std::string program_dir(const std::string& folder) {
@@ -72,14 +109,7 @@ ChildProcess::ChildProcess(const std::vector<std::string>& command,
       putenv(const_cast<char*>(entry.c_str()));
     }
     if (!working_dir.empty() && chdir(working_dir.c_str()) != 0) _exit(127);
-    std::vector<char*> argv;
-    for (const std::string& word : command) {
-      argv.push_back(const_cast<char*>(word.c_str()));
-    }
-    argv.push_back(nullptr);
-    signal(SIGPIPE, SIG_DFL);
-    execvp(argv[0], argv.data());
-    _exit(127);
+    exec_command(command);
   }
   close(to_child[0]);
   close(from_child[1]);
@@ -150,28 +180,23 @@ bool ChildProcess::read_all(std::chrono::milliseconds timeout) {
 }
 
 ExitStatus ChildProcess::wait(std::chrono::milliseconds timeout) {
-  ExitStatus status;
-  if (pid_ <= 0) return status;
-  auto deadline = Clock::now() + timeout;
-  int raw = 0;
-  for (;;) {
-    pid_t got = waitpid(pid_, &raw, WNOHANG);
-    if (got == pid_) break;
-    if (remaining_ms(deadline) == 0) {
-      kill(pid_, SIGKILL);
-      waitpid(pid_, &raw, 0);
-      break;
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(2));
-  }
+  if (pid_ <= 0) return ExitStatus{};
   waited_ = true;
-  if (WIFEXITED(raw)) {
-    status.exited = true;
-    status.code = WEXITSTATUS(raw);
-  } else if (WIFSIGNALED(raw)) {
-    status.signal = WTERMSIG(raw);
+  return wait_for_exit(pid_, timeout);
+}
+
+ExitStatus run_with_stdout(const std::vector<std::string>& command, int fd,
+                           std::chrono::milliseconds timeout) {
+  pid_t pid = fork();
+  if (pid == 0) {
+    if (fd != STDOUT_FILENO) {
+      dup2(fd, STDOUT_FILENO);
+      close(fd);
+    }
+    exec_command(command);
   }
-  return status;
+  if (pid < 0) return ExitStatus{};
+  return wait_for_exit(pid, timeout);
 }
 
 RunResult run_to_end(const std::vector<std::string>& command,

@@ -88,6 +88,11 @@ RunResult run_to_end(const std::vector<std::string>& command,
                      const std::string& working_dir = "",
                      std::chrono::milliseconds timeout = std::chrono::seconds(60));
 
+// Runs `command` to its end with standard output on the descriptor `fd`
+// (a file, a pipe without a reader); kills it after `timeout`.
+ExitStatus run_with_stdout(const std::vector<std::string>& command, int fd,
+                           std::chrono::milliseconds timeout);
+
 // Describes an exit status for test messages, e.g. "exit 0" or "signal 11".
 std::string describe(const ExitStatus& status);
 
