@@ -51,13 +51,10 @@ void setup_runtime() {
   reset_counters();
 }
 
-void write_bytes(const char* text, std::uint32_t length) {
-  std::uint32_t written;
-  os::write_file(output_handle, text, length, &written);
-}
-
 void write_text(const char* text) {
-  write_bytes(text, static_cast<std::uint32_t>(std::strlen(text)));
+  std::uint32_t written;
+  os::write_file(output_handle, text,
+                 static_cast<std::uint32_t>(std::strlen(text)), &written);
 }
 
 const char* read_line() {

@@ -26,9 +26,8 @@ void reset_query_state();
 // state. The Arena's content is left as it is.
 void reset_counters();
 
+// Writes the text up to its NUL as one write, even when it is empty.
 void write_text(const char* text);
-// Writes exactly `length` bytes as one write.
-void write_bytes(const char* text, std::uint32_t length);
 
 // Reads one query text into the input line and returns it.
 const char* read_line();
