@@ -1,6 +1,5 @@
 // prolog_runtime: proves the built-in query `main`, which writes the banner
 // and runs the interactive loop until `halt`, `quit` or the end of input.
-#include "bindings.h"
 #include "console.h"
 #include "platform.h"
 #include "program.h"
@@ -16,9 +15,7 @@ constexpr std::size_t SOLVER_STACK_BYTES = 256u << 20;
 
 void run_program() {
   using namespace prolog;
-  query_top = 0;
-  trail_top = 0;
-  choice_depth = 0;
+  reset_query_state();
   run_query(initial_query());
   os::exit_process(0);
 }
