@@ -14,33 +14,6 @@ namespace {
 
 using namespace prolog;
 
-struct Region {
-  std::uint32_t at;
-  std::uint32_t bytes;
-};
-
-// In Arena order, sized as capacities.h sizes them.
-constexpr Region REGIONS[] = {
-    {QUERY_HEAP_AT, QUERY_HEAP_CELLS * CELL_BYTES},
-    {STORE_HEAP_AT, STORE_HEAP_CELLS * CELL_BYTES},
-    {TRAIL_AT, TRAIL_ENTRIES * REF_BYTES},
-    {CHOICE_STACK_AT, CHOICE_FRAMES * CHOICE_FRAME_BYTES},
-    {ATOM_POOL_AT, ATOM_POOL_BYTES},
-    {INPUT_LINE_AT, INPUT_LINE_BYTES},
-    {TOKEN_BUFFER_AT, TOKEN_BUFFER_BYTES},
-    {QUERY_VAR_POOL_AT, QUERY_VAR_POOL_BYTES},
-    {CLAUSE_VAR_MAP_AT, CLAUSE_VARS * REF_BYTES},
-    {QUERY_VAR_CELLS_AT, QUERY_VARS * REF_BYTES},
-    {QUERY_VAR_NAMES_AT, QUERY_VARS * REF_BYTES},
-    {USER_ATOM_NAMES_AT, USER_ATOMS * REF_BYTES},
-    {CLAUSE_TABLE_AT, CLAUSE_SLOTS * DYNAMIC_CLAUSE_BYTES},
-    {ASSERT_KEYS_AT, STORE_VARS * REF_BYTES},
-    {ASSERT_VALUES_AT, STORE_VARS * REF_BYTES},
-    {RENAME_KEYS_AT, STORE_VARS * REF_BYTES},
-    {RENAME_VALUES_AT, STORE_VARS * REF_BYTES},
-    {ARENA_SIZE, 0},  // the end, so that the tail after the last is a gap
-};
-
 // The query heap is the first region, so its start is the block's.
 unsigned char* block() {
   return reinterpret_cast<unsigned char*>(arena.query_heap);
@@ -48,17 +21,19 @@ unsigned char* block() {
 
 }  // namespace
 
+// Every byte between one region's end and the next region's start, and
+// after the last region, belongs to no region.
 void poison_gaps() {
-  for (std::size_t k = 0; k + 1 < std::size(REGIONS); ++k) {
-    std::uint32_t end = REGIONS[k].at + REGIONS[k].bytes;
-    if (end < REGIONS[k + 1].at) {
-      ASAN_POISON_MEMORY_REGION(block() + end, REGIONS[k + 1].at - end);
-    }
+  const std::size_t count = std::size(ARENA_REGIONS);
+  for (std::size_t k = 0; k < count; ++k) {
+    std::uint32_t end = ARENA_REGIONS[k].at + ARENA_REGIONS[k].bytes;
+    std::uint32_t next = k + 1 < count ? ARENA_REGIONS[k + 1].at : ARENA_SIZE;
+    if (end < next) ASAN_POISON_MEMORY_REGION(block() + end, next - end);
   }
 }
 
 void clear_regions() {
-  for (const Region& region : REGIONS) {
+  for (const ArenaRegion& region : ARENA_REGIONS) {
     std::memset(block() + region.at, 0, region.bytes);
   }
 }

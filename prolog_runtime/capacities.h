@@ -4,7 +4,9 @@
 // an exact number and nothing grows.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <iterator>
 
 namespace prolog {
 
@@ -67,25 +69,42 @@ constexpr std::uint32_t CHOICE_FRAME_BYTES = 16;
 constexpr std::uint32_t DYNAMIC_CLAUSE_BYTES = 16;
 constexpr std::uint32_t REF_BYTES = 4;
 
-// Each region must end where the next begins (or before), and all inside
-// the Arena.
-static_assert(QUERY_HEAP_AT + QUERY_HEAP_CELLS * CELL_BYTES <= STORE_HEAP_AT);
-static_assert(STORE_HEAP_AT + STORE_HEAP_CELLS * CELL_BYTES <= TRAIL_AT);
-static_assert(TRAIL_AT + TRAIL_ENTRIES * REF_BYTES <= CHOICE_STACK_AT);
-static_assert(CHOICE_STACK_AT + CHOICE_FRAMES * CHOICE_FRAME_BYTES <= ATOM_POOL_AT);
-static_assert(ATOM_POOL_AT + ATOM_POOL_BYTES <= INPUT_LINE_AT);
-static_assert(INPUT_LINE_AT + INPUT_LINE_BYTES <= TOKEN_BUFFER_AT);
-static_assert(TOKEN_BUFFER_AT + TOKEN_BUFFER_BYTES <= QUERY_VAR_POOL_AT);
-static_assert(QUERY_VAR_POOL_AT + QUERY_VAR_POOL_BYTES <= CLAUSE_VAR_MAP_AT);
-static_assert(CLAUSE_VAR_MAP_AT + CLAUSE_VARS * REF_BYTES <= QUERY_VAR_CELLS_AT);
-static_assert(QUERY_VAR_CELLS_AT + QUERY_VARS * REF_BYTES <= QUERY_VAR_NAMES_AT);
-static_assert(QUERY_VAR_NAMES_AT + QUERY_VARS * REF_BYTES <= USER_ATOM_NAMES_AT);
-static_assert(USER_ATOM_NAMES_AT + USER_ATOMS * REF_BYTES <= CLAUSE_TABLE_AT);
-static_assert(CLAUSE_TABLE_AT + CLAUSE_SLOTS * DYNAMIC_CLAUSE_BYTES <= ASSERT_KEYS_AT);
-static_assert(ASSERT_KEYS_AT + STORE_VARS * REF_BYTES <= ASSERT_VALUES_AT);
-static_assert(ASSERT_VALUES_AT + STORE_VARS * REF_BYTES <= RENAME_KEYS_AT);
-static_assert(RENAME_KEYS_AT + STORE_VARS * REF_BYTES <= RENAME_VALUES_AT);
-static_assert(RENAME_VALUES_AT + STORE_VARS * REF_BYTES <= ARENA_USED_END);
-static_assert(ARENA_USED_END <= ARENA_SIZE);
+// The regions in Arena order, each with its size as the capacities above
+// make it.
+struct ArenaRegion {
+  std::uint32_t at;
+  std::uint32_t bytes;
+};
+constexpr ArenaRegion ARENA_REGIONS[] = {
+    {QUERY_HEAP_AT, QUERY_HEAP_CELLS * CELL_BYTES},
+    {STORE_HEAP_AT, STORE_HEAP_CELLS * CELL_BYTES},
+    {TRAIL_AT, TRAIL_ENTRIES * REF_BYTES},
+    {CHOICE_STACK_AT, CHOICE_FRAMES * CHOICE_FRAME_BYTES},
+    {ATOM_POOL_AT, ATOM_POOL_BYTES},
+    {INPUT_LINE_AT, INPUT_LINE_BYTES},
+    {TOKEN_BUFFER_AT, TOKEN_BUFFER_BYTES},
+    {QUERY_VAR_POOL_AT, QUERY_VAR_POOL_BYTES},
+    {CLAUSE_VAR_MAP_AT, CLAUSE_VARS * REF_BYTES},
+    {QUERY_VAR_CELLS_AT, QUERY_VARS * REF_BYTES},
+    {QUERY_VAR_NAMES_AT, QUERY_VARS * REF_BYTES},
+    {USER_ATOM_NAMES_AT, USER_ATOMS * REF_BYTES},
+    {CLAUSE_TABLE_AT, CLAUSE_SLOTS * DYNAMIC_CLAUSE_BYTES},
+    {ASSERT_KEYS_AT, STORE_VARS * REF_BYTES},
+    {ASSERT_VALUES_AT, STORE_VARS * REF_BYTES},
+    {RENAME_KEYS_AT, STORE_VARS * REF_BYTES},
+    {RENAME_VALUES_AT, STORE_VARS * REF_BYTES},
+};
+
+// Each region ends where the next begins (or before), the last one by the
+// end of the used part, and that inside the Arena.
+constexpr bool regions_are_disjoint() {
+  std::uint32_t limit = ARENA_USED_END;
+  for (std::size_t k = std::size(ARENA_REGIONS); k-- > 0;) {
+    if (ARENA_REGIONS[k].at + ARENA_REGIONS[k].bytes > limit) return false;
+    limit = ARENA_REGIONS[k].at;
+  }
+  return ARENA_USED_END <= ARENA_SIZE;
+}
+static_assert(regions_are_disjoint());
 
 }  // namespace prolog
