@@ -1,7 +1,20 @@
 # Installs the Debian packages a step needs, only those not yet installed.
-# Sourced by the set-up scripts; runs as root on a fresh Debian machine.
+# Sourced by the set-up scripts; runs as root on a fresh Debian machine,
+# without a terminal.
 
-APT_UPDATED=""
+# Set once the package lists were fetched in this run; exported so that the
+# scripts a script starts do not fetch them again.
+export APT_UPDATED=${APT_UPDATED:-}
+
+refresh_package_lists() {
+  apt-get update -qq </dev/null
+  APT_UPDATED=1
+}
+
+apt_install() {
+  DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends \
+    "$@" </dev/null
+}
 
 install_missing() {
   local missing=()
@@ -12,18 +25,32 @@ install_missing() {
   done
   [ ${#missing[@]} -eq 0 ] && return 0
   echo "Installing: ${missing[*]}"
-  if [ -z "$APT_UPDATED" ]; then
-    apt-get update -qq
-    APT_UPDATED=1
-  fi
-  DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends \
-    "${missing[@]}" </dev/null
+  [ -n "$APT_UPDATED" ] || refresh_package_lists
+  # Lists fetched earlier in the run can be stale by now (a package moved
+  # to a newer version on the mirror): fetch them again once and retry.
+  apt_install "${missing[@]}" || { refresh_package_lists && apt_install "${missing[@]}"; }
+}
+
+# Makes packages of another architecture (e.g. i386) installable; their
+# lists are fetched before the next install.
+add_architecture() {
+  dpkg --print-foreign-architectures | grep -qx "$1" && return 0
+  dpkg --add-architecture "$1"
+  APT_UPDATED=""
 }
 
 BUILD_PACKAGES=(cmake ninja-build g++ libgtest-dev libgmock-dev libbenchmark-dev)
-# The Windows build and its tests under wine (scripts/windows.sh, which adds
-# the i386 architecture that wine32 comes from before installing these).
-WINE_PACKAGES=(g++-mingw-w64-i686-win32 wine wine32:i386 file)
+# The Windows builds (scripts/windows.sh): both MinGW-w64 compilers, and
+# `file` to check the images they make.
+WINDOWS_BUILD_PACKAGES=(g++-mingw-w64-i686-win32 g++-mingw-w64-x86-64-win32 file)
+# wine with its 64-bit loader, for the 64-bit build's tests.
+WINE64_PACKAGES=(wine wine64)
+# The i386 loader, a package of this machine's own architecture: starting
+# it tells whether the kernel runs 32-bit programs at all.
+PROBE_32BIT_PACKAGES=(libc6-i386)
+# wine's 32-bit loader, for the 32-bit build's tests (scripts/windows.sh
+# adds the i386 architecture first).
+WINE32_PACKAGES=(wine32:i386)
 # The Qt orvexqt5 library, and the screenshot of gui_db_app on a virtual X
 # display (xvfb-run needs xauth, which xvfb only recommends).
 QT_PACKAGES=(qtbase5-dev libqt5sql5-sqlite xvfb xauth imagemagick)
