@@ -64,7 +64,17 @@ bool unescape(const std::string& text, std::string* out, bool* ends_line,
 
 }  // namespace
 
-bool parse(const std::string& text, Transcript* out, std::string* error) {
+bool parse(const std::string& text, Transcript* out, std::string* error,
+           Spelling spelling) {
+  auto decode = [&](const std::string& line, std::string* bytes,
+                    bool* ends_line) {
+    if (spelling == Spelling::ESCAPED) {
+      return unescape(line, bytes, ends_line, error);
+    }
+    *bytes = line;
+    *ends_line = true;
+    return true;
+  };
   *out = Transcript{};
   std::string pending = BANNER;
   std::istringstream lines(text);
@@ -80,14 +90,14 @@ bool parse(const std::string& text, Transcript* out, std::string* error) {
     } else if (line.rfind(PROMPT, 0) == 0) {
       std::string input;
       bool ends_line;
-      if (!unescape(line.substr(3), &input, &ends_line, error)) return false;
+      if (!decode(line.substr(3), &input, &ends_line)) return false;
       if (ends_line) input += "\n";
       out->steps.push_back({pending + PROMPT, input, false});
       pending.clear();
     } else {
       std::string bytes;
       bool ends_line;
-      if (!unescape(line, &bytes, &ends_line, error)) return false;
+      if (!decode(line, &bytes, &ends_line)) return false;
       pending += bytes;
       if (ends_line) pending += "\r\n";
     }

@@ -19,8 +19,14 @@ struct Transcript {
   int exit_code = 0;
 };
 
-// Parses a transcript file's text; `error` receives the reason on failure.
-bool parse(const std::string& text, Transcript* out, std::string* error);
+// How the bytes of a line are spelled: with the escapes of the transcript
+// files (\\, \r, \n, \t, \xHH, a trailing \c), or literally, as in the
+// user guides, where a backslash is the byte a user types.
+enum class Spelling { ESCAPED, LITERAL };
+
+// Parses a transcript's text; `error` receives the reason on failure.
+bool parse(const std::string& text, Transcript* out, std::string* error,
+           Spelling spelling = Spelling::ESCAPED);
 
 // The full output the runtime is expected to write.
 std::string expected_output(const Transcript& t);
