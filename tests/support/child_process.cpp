@@ -71,6 +71,8 @@ ExitStatus wait_for_exit(int pid, std::chrono::milliseconds timeout) {
 }  // namespace
 
 std::string program_dir(const std::string& folder) {
+  std::string side_by_side = env_or("PROGRAM_BIN_DIR", "");
+  if (!side_by_side.empty()) return side_by_side;
   return env_or("PROGRAM_DIR", DEFAULT_PROGRAM_DIR) + "/" + folder;
 }
 

@@ -7,6 +7,9 @@
 //   PROGRAM_DIR       build tree holding the programs (default: this build)
 //   PROGRAM_LAUNCHER  command to start them with, e.g. "wine" (default none)
 //   PROGRAM_SUFFIX    file name ending, e.g. ".exe" (default none)
+//   PROGRAM_BIN_DIR   one folder holding all programs side by side, as an
+//                     install's bin/ or an unpacked package does (overrides
+//                     PROGRAM_DIR and the per-program folders)
 #pragma once
 
 #include <chrono>
@@ -22,7 +25,8 @@ namespace test_support {
 std::vector<std::string> program_command(const std::string& folder,
                                          const std::string& name);
 
-// The folder holding program `name`'s build (PROGRAM_DIR/folder).
+// The folder holding program `name`'s build (PROGRAM_DIR/folder, or
+// PROGRAM_BIN_DIR when set).
 std::string program_dir(const std::string& folder);
 
 // True when programs run through a launcher (e.g. under wine).

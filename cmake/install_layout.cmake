@@ -1,0 +1,30 @@
+# Where `cmake --install` and the packages put things: the usual
+# GNUInstallDirs folders under a prefix of the user's choice.
+
+# The name of the packages, and of the documentation folder (a Debian
+# package name has no capitals or underscores).
+set(PACKAGE_NAME veduv-programs)
+
+#
+# On Windows there is no library search path to rely on: a program finds
+# its DLL beside itself. So there the programs and orvexqt5.dll lie side by
+# side at the top of the install (and of the .zip), the guides in doc/.
+if(WIN32)
+  set(CMAKE_INSTALL_BINDIR . CACHE PATH "Programs and DLLs")
+  set(CMAKE_INSTALL_DOCDIR doc CACHE PATH "README and user guides")
+else()
+  set(CMAKE_INSTALL_DOCDIR share/doc/${PACKAGE_NAME} CACHE PATH
+      "README and user guides")
+endif()
+include(GNUInstallDirs)
+
+# The run path of an installed program that loads orvexqt5: the library
+# folder relative to the program, so the install can move as a whole.
+file(RELATIVE_PATH INSTALL_BIN_TO_LIB
+     ${CMAKE_INSTALL_FULL_BINDIR} ${CMAKE_INSTALL_FULL_LIBDIR})
+set(INSTALL_PROGRAM_RUNPATH "$ORIGIN/${INSTALL_BIN_TO_LIB}")
+
+# The recording orvexqt5 is for tests only: it is installed only on request
+# (`cmake --install BUILD --component testing`), into a folder of its own
+# because it has the same file name as the real library.
+set(INSTALL_RECORDING_LIBDIR ${CMAKE_INSTALL_LIBDIR}/orvexqt5-recording)

@@ -1,0 +1,95 @@
+# Runs the programs of an install or an unpacked package where they lie,
+# through the test lists of the build tree (their PROGRAM_BIN_DIR layout,
+# see tests/support/child_process.h) and a run of gui_db_app. Sourced by
+# check_install.sh and check_packages.sh; each function fails the script
+# (set -e) on the first fault.
+
+# No setting of the caller may help the programs find their parts.
+unset PROGRAM_DIR PROGRAM_LAUNCHER PROGRAM_SUFFIX LD_LIBRARY_PATH
+
+# Prints the one path a pattern matched; fails unless there is exactly one.
+only_match() {  # only_match WHAT PATH...
+  local what=$1
+  shift
+  if [ $# -ne 1 ] || [ ! -e "$1" ]; then
+    echo "expected exactly one $what, found: $*" >&2
+    return 1
+  fi
+  echo "$1"
+}
+
+expect_files() {  # expect_files DIR RELATIVE_PATH...
+  local dir=$1 file
+  shift
+  for file in "$@"; do
+    [ -f "$dir/$file" ] || { echo "missing: $dir/$file" >&2; return 1; }
+  done
+}
+
+# Test-only builds never reach a user.
+expect_no_test_builds() {  # expect_no_test_builds DIR
+  local found
+  found=$(find "$1" -name '*_no_memory*' -o -name 'orvexqt5-recording')
+  [ -z "$found" ] || { echo "test builds installed: $found" >&2; return 1; }
+}
+
+# The runtime's transcripts and console_demo's program tests, run against
+# the programs in BIN (through LAUNCHER, e.g. wine, when given). FILTER
+# narrows the transcripts (gtest syntax).
+run_test_lists() {  # run_test_lists BUILD BIN [LAUNCHER SUFFIX FILTER]
+  local build=$1 bin=$2 launcher=${3:-} suffix=${4:-} filter=${5:-*}
+  PROGRAM_BIN_DIR=$bin PROGRAM_LAUNCHER=$launcher PROGRAM_SUFFIX=$suffix \
+    "$build/tests/transcripts/transcript_test" --gtest_brief=1 \
+    --gtest_filter="$filter"
+  PROGRAM_BIN_DIR=$bin PROGRAM_LAUNCHER=$launcher PROGRAM_SUFFIX=$suffix \
+    "$build/console_demo/tests/console_demo_tests" --gtest_brief=1 \
+    --gtest_filter='ConsoleDemoProgram.*'
+}
+
+# gui_db_app in BIN, with nothing in its environment pointing at a library,
+# must load the Qt orvexqt5 found through its run path (below ROOT), draw
+# off screen, and leave a committed SQLite database.
+run_gui_db_app_on_qt() {  # run_gui_db_app_on_qt ROOT BIN
+  local root=$1 bin=$2 work loaded status=0
+  loaded=$(ldd "$bin/gui_db_app" | awk '$1 == "liborvexqt5.so" { print $3 }')
+  case $loaded in
+    "$root"/*) ;;
+    *) echo "gui_db_app loads orvexqt5 from '$loaded', not from $root" >&2
+       return 1 ;;
+  esac
+  work=$(mktemp -d)
+  (cd "$work" && QT_QPA_PLATFORM=offscreen ORVEX_AUTOCLOSE_MS=300 \
+    ORVEX_REPORT=report.txt timeout 60 "$bin/gui_db_app" </dev/null) ||
+    status=$?
+  if [ "$status" -ne 0 ] ||
+    [ "$(head -c 15 "$work/DATA" 2>/dev/null)" != "SQLite format 3" ] ||
+    [ "$(head -n 1 "$work/report.txt")" != \
+      "window title: vEduv Qt5 Console / DEBUG" ] ||
+    grep -q 'error:' "$work/report.txt"; then
+    echo "gui_db_app on the Qt orvexqt5 failed (exit $status):" >&2
+    cat "$work/report.txt" >&2 2>/dev/null || true
+    rm -rf "$work"
+    return 1
+  fi
+  rm -rf "$work"
+  echo "gui_db_app: ran on the Qt orvexqt5 from $loaded"
+}
+
+# gui_db_app in BIN on a recording orvexqt5 (the one beside it, or the one
+# the ENV entries pick), which logs its calls: the run starts the library
+# and ends with 0. LAUNCHER and SUFFIX may be empty.
+run_gui_db_app_recorded() {  # run_gui_db_app_recorded BIN LAUNCHER SUFFIX [ENV...]
+  local bin=$1 launcher=$2 suffix=$3 work status=0 first
+  shift 3
+  work=$(mktemp -d)
+  (cd "$work" && env "$@" ORVEX_LOG=calls.log timeout 120 \
+    $launcher "$bin/gui_db_app$suffix" </dev/null) || status=$?
+  first=$(head -n 1 "$work/calls.log" 2>/dev/null | tr -d '\r')
+  rm -rf "$work"
+  if [ "$status" -ne 0 ] ||
+    [ "$first" != 'ZOdudUdInitialize("vEduv Qt5 Console / DEBUG") -> 1' ]; then
+    echo "gui_db_app on the recording orvexqt5: exit $status, first call '$first'" >&2
+    return 1
+  fi
+  echo "gui_db_app: ran on the recording orvexqt5"
+}
