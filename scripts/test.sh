@@ -23,6 +23,11 @@ ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 UBSAN_OPTIONS=print_stacktrace=1 \
   build_and_test build-asan -DSANITIZE=ON -DCMAKE_BUILD_TYPE=Debug
 # The Windows build, tested by the same test list under wine.
 bash scripts/windows.sh
+# The release packages, made from the builds above, then unpacked and run
+# as a user would (tests/packages/check_packages.sh).
+install_missing "${PACKAGE_CHECK_PACKAGES[@]}"
+bash scripts/package.sh dist
+bash tests/packages/check_packages.sh dist build
 # Two minutes of fuzzing the runtime, built with clang in build-fuzz: a
 # crash, hang (over 1 s) or leak fails it (fuzz/README.md).
 install_missing "${FUZZ_PACKAGES[@]}"

@@ -7,15 +7,19 @@
 # No setting of the caller may help the programs find their parts.
 unset PROGRAM_DIR PROGRAM_LAUNCHER PROGRAM_SUFFIX LD_LIBRARY_PATH
 
-# Prints the one path a pattern matched; fails unless there is exactly one.
+# Prints the one existing path among its arguments; fails unless there is
+# exactly one.
 only_match() {  # only_match WHAT PATH...
-  local what=$1
+  local what=$1 path found=()
   shift
-  if [ $# -ne 1 ] || [ ! -e "$1" ]; then
-    echo "expected exactly one $what, found: $*" >&2
+  for path in "$@"; do
+    [ -e "$path" ] && found+=("$path")
+  done
+  if [ ${#found[@]} -ne 1 ]; then
+    echo "expected exactly one $what, found: ${found[*]:-none}" >&2
     return 1
   fi
-  echo "$1"
+  echo "${found[0]}"
 }
 
 expect_files() {  # expect_files DIR RELATIVE_PATH...

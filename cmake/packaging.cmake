@@ -1,0 +1,43 @@
+# Release packages of what `cmake --install` puts in place, made by CPack
+# from the same build (scripts/package.sh runs it):
+#   Linux     NAME-VERSION-Linux.tar.gz and NAME_VERSION_ARCH.deb
+#   Windows   NAME-VERSION-win32.zip or NAME-VERSION-win64.zip, by the
+#             target's pointer size
+# Only the default install goes in: the recording library and the test
+# programs stay out.
+set(CPACK_PACKAGE_NAME ${PACKAGE_NAME})
+set(CPACK_PACKAGE_VENDOR "vEduv")
+set(CPACK_PACKAGE_CONTACT "vEduv maintainers <maintainers@veduv.invalid>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
+    "A tiny interactive Prolog runtime, a GUI database start-up program and a console demo")
+set(CPACK_PACKAGE_DESCRIPTION "prolog_runtime answers Prolog queries typed at its prompt; gui_db_app opens a window and a SQLite database through the orvexqt5 library it ships with; console_demo writes a fixed text.")
+set(CPACK_RESOURCE_FILE_README ${PROJECT_SOURCE_DIR}/README.md)
+# The packages carry the programs without their debugging information.
+set(CPACK_STRIP_FILES ON)
+
+if(WIN32)
+  if(CMAKE_SIZEOF_VOID_P EQUAL 8)
+    set(CPACK_SYSTEM_NAME win64)
+  else()
+    set(CPACK_SYSTEM_NAME win32)
+  endif()
+  set(CPACK_GENERATOR ZIP)
+else()
+  set(CPACK_SYSTEM_NAME ${CMAKE_SYSTEM_NAME})
+  set(CPACK_GENERATOR TGZ DEB)
+endif()
+set(CPACK_PACKAGE_FILE_NAME
+    ${CPACK_PACKAGE_NAME}-${PROJECT_VERSION}-${CPACK_SYSTEM_NAME})
+
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION misc)
+# The run-time dependencies are worked out from the binaries by
+# dpkg-shlibdeps (Qt 5 Widgets and SQL, the C and C++ libraries).
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+if(ORVEXQT5_QT_BUILT)
+  # Qt loads its SQLite driver as a plugin at run time, so no binary links
+  # it and dpkg-shlibdeps cannot see it: the one dependency named by hand.
+  set(CPACK_DEBIAN_PACKAGE_DEPENDS libqt5sql5-sqlite)
+endif()
+
+include(CPack)

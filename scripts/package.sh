@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# Builds the release packages into dist/ (or the folder given), each made by
+# CPack from a build folder that the tests also use:
+#   build/        NAME-VERSION-Linux.tar.gz and NAME_VERSION_ARCH.deb
+#   build-win32/  NAME-VERSION-win32.zip   (cmake/toolchain-mingw32.cmake)
+#   build-win64/  NAME-VERSION-win64.zip   (cmake/toolchain-mingw64.cmake)
+# A Windows build is made for each toolchain file present.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+. scripts/deps.sh
+install_missing "${BUILD_PACKAGES[@]}" "${QT_PACKAGES[@]}" "${PACKAGE_PACKAGES[@]}"
+
+dist=$(mkdir -p "${1:-dist}" && cd "${1:-dist}" && pwd)
+jobs=$(nproc)
+
+package() {  # package BUILD_DIR [cmake options...]
+  local dir=$1
+  shift
+  echo "=== $dir: packages"
+  cmake -S . -B "$dir" -G Ninja -DWARNINGS_AS_ERRORS=ON "$@" >/dev/null
+  cmake --build "$dir" -j "$jobs"
+  (cd "$dir" && cpack -B "$dist" >/dev/null)
+}
+
+package build
+for toolchain in cmake/toolchain-mingw*.cmake; do
+  bits=${toolchain#cmake/toolchain-mingw}
+  bits=${bits%.cmake}
+  package "build-win$bits" -DCMAKE_TOOLCHAIN_FILE="$toolchain"
+done
+# CPack's working folder is of no use once the packages are made.
+rm -rf "$dist/_CPack_Packages"
+ls -1 "$dist"

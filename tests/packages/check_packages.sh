@@ -1,0 +1,119 @@
+#!/usr/bin/env bash
+# Unpacks each release package that scripts/package.sh made and runs what
+# is inside, as a user would after unpacking it:
+#   .tar.gz  the programs run from the unpacked folder
+#   .deb     control data (name, version, the Qt and SQLite driver
+#            packages among the dependencies), then the programs run from
+#            the tree `dpkg-deb -x` unpacks
+#   .zip     one per Windows toolchain file (cmake/toolchain-mingw*.cmake):
+#            the programs and orvexqt5.dll side by side; the 64-bit ones
+#            run under wine64, the 32-bit ones under wine where this machine
+#            runs 32-bit programs at all
+# Usage: check_packages.sh DIST_DIR BUILD_DIR
+# (BUILD_DIR: the native build the packages came from; its test lists run
+# the unpacked programs.)
+set -euo pipefail
+dist=$(cd "$1" && pwd)
+build=$(cd "$2" && pwd)
+source_dir=$(cd "$(dirname "$0")/../.." && pwd)
+. "$source_dir/tests/packages/run_programs.sh"
+shopt -s nullglob
+
+version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
+name=veduv-programs
+scratch=$(mktemp -d)
+# A fresh wine prefix, so no state of an earlier run can hide a fault; no
+# display: the programs must run without one.
+export WINEPREFIX=$scratch/wineprefix WINEDEBUG=-all
+unset DISPLAY WAYLAND_DISPLAY
+trap 'wineserver -k 2>/dev/null || true; rm -rf "$scratch"' EXIT
+
+echo "=== $name-$version-Linux.tar.gz"
+tarball=$(only_match "Linux archive" "$dist/$name-$version-Linux.tar.gz")
+mkdir "$scratch/tgz"
+tar -xzf "$tarball" -C "$scratch/tgz"
+root=$scratch/tgz/$name-$version-Linux
+expect_files "$root" bin/prolog_runtime bin/console_demo bin/gui_db_app
+expect_no_test_builds "$root"
+run_test_lists "$build" "$root/bin"
+run_gui_db_app_on_qt "$root" "$root/bin"
+
+echo "=== ${name}_${version}_*.deb"
+deb=$(only_match "Debian package" "$dist/${name}_${version}_"*.deb)
+field() { dpkg-deb -f "$deb" "$1"; }
+[ "$(field Package)" = "$name" ] && [ "$(field Version)" = "$version" ] || {
+  echo "control data names $(field Package) $(field Version)" >&2
+  exit 1
+}
+depends=$(field Depends)
+for needed in libqt5widgets5 libqt5sql5 libqt5sql5-sqlite; do
+  [[ ", $depends," =~ [,|]\ $needed[\ ,] ]] || {
+    echo "Depends lacks $needed: $depends" >&2
+    exit 1
+  }
+done
+dpkg-deb -x "$deb" "$scratch/deb"
+expect_files "$scratch/deb" usr/bin/prolog_runtime usr/bin/console_demo \
+  usr/bin/gui_db_app "usr/share/doc/$name/README.md"
+expect_no_test_builds "$scratch/deb"
+run_test_lists "$build" "$scratch/deb/usr/bin"
+run_gui_db_app_on_qt "$scratch/deb" "$scratch/deb/usr/bin"
+
+wine64_loader() {
+  local candidate
+  for candidate in /usr/lib/wine/wine64 "$(command -v wine64)" "$(command -v wine)"; do
+    [ -n "$candidate" ] && [ -x "$candidate" ] && { echo "$candidate"; return; }
+  done
+  echo "no wine64 found" >&2
+  return 1
+}
+
+# True when this machine runs 32-bit programs: wine's 32-bit loader starts.
+runs_32_bit() {
+  [ -x /usr/lib/wine/wine ] && /usr/lib/wine/wine --version >/dev/null 2>&1
+}
+
+# The transcripts run under wine: a few that cover start-up, answers,
+# assert and the ways a run ends (each start of wine takes seconds).
+WINE_TRANSCRIPTS='*/startup_and_end_of_input:*/parent_facts:*/ancestor_rules:*/assert_and_retract:*/halt'
+
+# check_zip BITS PE_FORMAT LAUNCHER: the zip's programs and DLL lie side by
+# side as PE images of the right format; with a LAUNCHER they also run.
+check_zip() {
+  local bits=$1 format=$2 launcher=$3 zip root file
+  echo "=== $name-$version-win$bits.zip"
+  zip=$(only_match "win$bits archive" "$dist/$name-$version-win$bits.zip")
+  mkdir "$scratch/win$bits"
+  (cd "$scratch/win$bits" && cmake -E tar xf "$zip")
+  root=$scratch/win$bits/$name-$version-win$bits
+  expect_files "$root" prolog_runtime.exe console_demo.exe gui_db_app.exe \
+    orvexqt5.dll doc/README.md
+  expect_no_test_builds "$root"
+  for file in prolog_runtime.exe console_demo.exe gui_db_app.exe orvexqt5.dll; do
+    [[ $(file -b "$root/$file") == "$format "* ]] || {
+      echo "$file is not $format: $(file -b "$root/$file")" >&2
+      return 1
+    }
+  done
+  [ -n "$launcher" ] || return 0
+  run_test_lists "$build" "$root" "$launcher" .exe "$WINE_TRANSCRIPTS"
+  run_gui_db_app_recorded "$root" "$launcher" .exe
+}
+
+if [ -e "$source_dir/cmake/toolchain-mingw64.cmake" ]; then
+  loader=$(wine64_loader)
+  # Setting up the prefix takes long; done once, without the .NET and
+  # HTML engine installers the programs do not need.
+  WINEDLLOVERRIDES="mscoree,mshtml=" "$loader" wineboot -i >/dev/null 2>&1
+  wineserver -w
+  check_zip 64 PE32+ "$loader"
+fi
+if [ -e "$source_dir/cmake/toolchain-mingw32.cmake" ]; then
+  if runs_32_bit; then
+    check_zip 32 PE32 /usr/lib/wine/wine
+  else
+    echo "win32 zip: contents and PE32 headers checked only; this machine runs no 32-bit programs"
+    check_zip 32 PE32 ""
+  fi
+fi
+echo "packages in $dist: all checks passed"
