@@ -17,7 +17,7 @@ package() {  # package BUILD_DIR [cmake options...]
   local dir=$1
   shift
   echo "=== $dir: packages"
-  cmake -S . -B "$dir" -G Ninja -DWARNINGS_AS_ERRORS=ON "$@" >/dev/null
+  cmake -S . -B "$dir" -G Ninja --no-warn-unused-cli -DWARNINGS_AS_ERRORS=ON "$@" >/dev/null
   cmake --build "$dir" -j "$jobs"
   (cd "$dir" && cpack -B "$dist" >/dev/null)
 }

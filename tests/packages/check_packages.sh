@@ -112,8 +112,8 @@ if [ -e "$source_dir/cmake/toolchain-mingw32.cmake" ]; then
   if runs_32_bit; then
     check_zip 32 PE32 /usr/lib/wine/wine
   else
-    echo "win32 zip: contents and PE32 headers checked only; this machine runs no 32-bit programs"
     check_zip 32 PE32 ""
+    echo "win32 zip: contents and PE32 headers checked only; this machine runs no 32-bit programs"
   fi
 fi
 echo "packages in $dist: all checks passed"
