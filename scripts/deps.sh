@@ -60,7 +60,5 @@ BENCH_PACKAGES=(swi-prolog-nox gprolog)
 # The libFuzzer target in fuzz/: clang and its fuzzer and sanitizer runtimes.
 FUZZ_PACKAGES=(clang libclang-rt-14-dev)
 # The release packages (scripts/package.sh): dpkg-shlibdeps works out the
-# Debian package's dependencies; the two MinGW compilers make the Windows
-# builds. Their checks run the 64-bit Windows programs under wine64.
-PACKAGE_PACKAGES=(dpkg-dev file g++-mingw-w64-i686-win32 g++-mingw-w64-x86-64-win32)
-PACKAGE_CHECK_PACKAGES=(wine64)
+# Debian package's dependencies.
+PACKAGE_PACKAGES=(dpkg-dev)

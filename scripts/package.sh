@@ -8,7 +8,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/deps.sh
-install_missing "${BUILD_PACKAGES[@]}" "${QT_PACKAGES[@]}" "${PACKAGE_PACKAGES[@]}"
+install_missing "${BUILD_PACKAGES[@]}" "${QT_PACKAGES[@]}" "${PACKAGE_PACKAGES[@]}" \
+  "${WINDOWS_BUILD_PACKAGES[@]}"
 
 dist=$(mkdir -p "${1:-dist}" && cd "${1:-dist}" && pwd)
 jobs=$(nproc)

@@ -25,7 +25,6 @@ ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 UBSAN_OPTIONS=print_stacktrace=1 \
 bash scripts/windows.sh
 # The release packages, made from the builds above, then unpacked and run
 # as a user would (tests/packages/check_packages.sh).
-install_missing "${PACKAGE_CHECK_PACKAGES[@]}"
 bash scripts/package.sh dist
 bash tests/packages/check_packages.sh dist build
 # Two minutes of fuzzing the runtime, built with clang in build-fuzz: a

@@ -11,6 +11,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/deps.sh
+. scripts/wine.sh
 install_missing "${BUILD_PACKAGES[@]}" "${WINDOWS_BUILD_PACKAGES[@]}" \
   "${WINE64_PACKAGES[@]}" "${PROBE_32BIT_PACKAGES[@]}"
 
@@ -62,36 +63,10 @@ test_under_wine() {
   local dir=$1 loader=$2
   echo "=== tests of $dir under $loader"
   (
-    # A fresh prefix each run, so no state of an earlier run can hide a
-    # fault. No display: the programs must run without one.
-    WINEPREFIX=$(mktemp -d)
-    export WINEPREFIX WINEARCH=$3 WINEDEBUG=-all
-    unset DISPLAY WAYLAND_DISPLAY
-    trap 'wineserver -k 2>/dev/null || true; rm -rf "$WINEPREFIX"' EXIT
-    # Setting up the prefix takes longer than a test may; do it once up
-    # front. The programs need neither .NET nor the HTML engine, so wineboot
-    # is told not to look for their installers.
-    WINEDLLOVERRIDES="mscoree,mshtml=" "$loader" wineboot -i >/dev/null 2>&1
-    wineserver -w
+    use_fresh_wine_prefix "$loader" "$3"
     PROGRAM_DIR=$PWD/$dir PROGRAM_LAUNCHER=$loader PROGRAM_SUFFIX=.exe \
       ctest --test-dir build --output-on-failure -j "$jobs"
   )
-}
-
-# wine's 64-bit loader: its own program where the package has one, else
-# the `wine` that starts either kind.
-wine64_loader() {
-  local candidate
-  for candidate in /usr/lib/wine/wine64 "$(command -v wine64 || true)"; do
-    [ -x "$candidate" ] && { echo "$candidate"; return; }
-  done
-  command -v wine
-}
-
-# Some kernels are built or booted without support for 32-bit programs;
-# there neither the i386 loader nor wine's 32-bit one can start.
-kernel_runs_32bit_programs() {
-  /lib/ld-linux.so.2 --version >/dev/null 2>&1
 }
 
 build_windows build-win32 toolchain-mingw32.cmake

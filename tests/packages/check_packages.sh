@@ -17,16 +17,13 @@ dist=$(cd "$1" && pwd)
 build=$(cd "$2" && pwd)
 source_dir=$(cd "$(dirname "$0")/../.." && pwd)
 . "$source_dir/tests/packages/run_programs.sh"
+. "$source_dir/scripts/wine.sh"
 shopt -s nullglob
 
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
 name=veduv-programs
 scratch=$(mktemp -d)
-# A fresh wine prefix, so no state of an earlier run can hide a fault; no
-# display: the programs must run without one.
-export WINEPREFIX=$scratch/wineprefix WINEDEBUG=-all
-unset DISPLAY WAYLAND_DISPLAY
-trap 'wineserver -k 2>/dev/null || true; rm -rf "$scratch"' EXIT
+trap 'rm -rf "$scratch"' EXIT
 
 echo "=== $name-$version-Linux.tar.gz"
 tarball=$(only_match "Linux archive" "$dist/$name-$version-Linux.tar.gz")
@@ -59,28 +56,15 @@ expect_no_test_builds "$scratch/deb"
 run_test_lists "$build" "$scratch/deb/usr/bin"
 run_gui_db_app_on_qt "$scratch/deb" "$scratch/deb/usr/bin"
 
-wine64_loader() {
-  local candidate
-  for candidate in /usr/lib/wine/wine64 "$(command -v wine64)" "$(command -v wine)"; do
-    [ -n "$candidate" ] && [ -x "$candidate" ] && { echo "$candidate"; return; }
-  done
-  echo "no wine64 found" >&2
-  return 1
-}
-
-# True when this machine runs 32-bit programs: wine's 32-bit loader starts.
-runs_32_bit() {
-  [ -x /usr/lib/wine/wine ] && /usr/lib/wine/wine --version >/dev/null 2>&1
-}
-
 # The transcripts run under wine: a few that cover start-up, answers,
 # assert and the ways a run ends (each start of wine takes seconds).
 WINE_TRANSCRIPTS='*/startup_and_end_of_input:*/parent_facts:*/ancestor_rules:*/assert_and_retract:*/halt'
 
-# check_zip BITS PE_FORMAT LAUNCHER: the zip's programs and DLL lie side by
-# side as PE images of the right format; with a LAUNCHER they also run.
+# check_zip BITS PE_FORMAT [LAUNCHER WINEARCH]: the zip's programs and DLL
+# lie side by side as PE images of the right format; with a LAUNCHER they
+# also run, in a wine prefix of their own.
 check_zip() {
-  local bits=$1 format=$2 launcher=$3 zip root file
+  local bits=$1 format=$2 launcher=${3:-} zip root file
   echo "=== $name-$version-win$bits.zip"
   zip=$(only_match "win$bits archive" "$dist/$name-$version-win$bits.zip")
   mkdir "$scratch/win$bits"
@@ -96,24 +80,22 @@ check_zip() {
     }
   done
   [ -n "$launcher" ] || return 0
-  run_test_lists "$build" "$root" "$launcher" .exe "$WINE_TRANSCRIPTS"
-  run_gui_db_app_recorded "$root" "$launcher" .exe
+  (
+    use_fresh_wine_prefix "$launcher" "$4"
+    run_test_lists "$build" "$root" "$launcher" .exe "$WINE_TRANSCRIPTS"
+    run_gui_db_app_recorded "$root" "$launcher" .exe
+  )
 }
 
 if [ -e "$source_dir/cmake/toolchain-mingw64.cmake" ]; then
-  loader=$(wine64_loader)
-  # Setting up the prefix takes long; done once, without the .NET and
-  # HTML engine installers the programs do not need.
-  WINEDLLOVERRIDES="mscoree,mshtml=" "$loader" wineboot -i >/dev/null 2>&1
-  wineserver -w
-  check_zip 64 PE32+ "$loader"
+  check_zip 64 PE32+ "$(wine64_loader)" win64
 fi
 if [ -e "$source_dir/cmake/toolchain-mingw32.cmake" ]; then
-  if runs_32_bit; then
-    check_zip 32 PE32 /usr/lib/wine/wine
+  if kernel_runs_32bit_programs; then
+    check_zip 32 PE32 "$(command -v wine)" win32
   else
-    check_zip 32 PE32 ""
-    echo "win32 zip: contents and PE32 headers checked only; this machine runs no 32-bit programs"
+    check_zip 32 PE32
+    echo "win32 zip: contents and PE32 headers checked only; this machine's kernel runs no 32-bit programs"
   fi
 fi
 echo "packages in $dist: all checks passed"
