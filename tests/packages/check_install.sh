@@ -22,6 +22,9 @@ cmake --install "$build" --prefix "$prefix" >/dev/null
 expect_files "$prefix" bin/prolog_runtime bin/console_demo bin/gui_db_app \
   share/doc/veduv-programs/README.md
 expect_no_test_builds "$prefix"
+for guide in "$(dirname "$0")"/../../docs/*.md; do
+  expect_files "$prefix" "share/doc/veduv-programs/docs/$(basename "$guide")"
+done
 readelf -d "$prefix/bin/gui_db_app" | grep -q 'RUNPATH.*\$ORIGIN/\.\./lib' || {
   echo "gui_db_app has no RUNPATH relative to itself" >&2
   exit 1

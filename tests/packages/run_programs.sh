@@ -38,16 +38,20 @@ expect_no_test_builds() {  # expect_no_test_builds DIR
 }
 
 # The runtime's transcripts and console_demo's program tests, run against
-# the programs in BIN (through LAUNCHER, e.g. wine, when given). FILTER
-# narrows the transcripts (gtest syntax).
+# the programs in BIN (through LAUNCHER, e.g. wine, when given), and run
+# natively the guides' examples too. FILTER narrows the transcripts (gtest
+# syntax).
 run_test_lists() {  # run_test_lists BUILD BIN [LAUNCHER SUFFIX FILTER]
   local build=$1 bin=$2 launcher=${3:-} suffix=${4:-} filter=${5:-*}
-  PROGRAM_BIN_DIR=$bin PROGRAM_LAUNCHER=$launcher PROGRAM_SUFFIX=$suffix \
-    "$build/tests/transcripts/transcript_test" --gtest_brief=1 \
-    --gtest_filter="$filter"
-  PROGRAM_BIN_DIR=$bin PROGRAM_LAUNCHER=$launcher PROGRAM_SUFFIX=$suffix \
-    "$build/console_demo/tests/console_demo_tests" --gtest_brief=1 \
-    --gtest_filter='ConsoleDemoProgram.*'
+  local -a place=(PROGRAM_BIN_DIR="$bin" PROGRAM_LAUNCHER="$launcher"
+                  PROGRAM_SUFFIX="$suffix")
+  env "${place[@]}" "$build/tests/transcripts/transcript_test" \
+    --gtest_brief=1 --gtest_filter="$filter"
+  env "${place[@]}" "$build/console_demo/tests/console_demo_tests" \
+    --gtest_brief=1 --gtest_filter='ConsoleDemoProgram.*'
+  if [ -z "$launcher" ]; then
+    env "${place[@]}" "$build/tests/docs/doc_examples_test" --gtest_brief=1
+  fi
 }
 
 # gui_db_app in BIN, with nothing in its environment pointing at a library,
