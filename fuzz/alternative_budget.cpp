@@ -24,8 +24,8 @@ extern "C" void __real__ZN6prolog9pop_frameEv();
 
 extern "C" void __wrap__ZN6prolog9pop_frameEv() {
   using namespace prolog;
-  if (choice_depth > 0) {
-    std::int32_t taken = query_top - arena.choice_stack[choice_depth - 1].query_top;
+  if (runtime.query.choice_depth > 0) {
+    std::int32_t taken = runtime.query.heap_top - runtime.arena.choice_stack[runtime.query.choice_depth - 1].query_top;
     // Cells are only given back by popping, so an open frame never sees the
     // QueryHeap below where it found it.
     if (taken < 0) {

@@ -16,7 +16,7 @@ using namespace prolog;
 
 // The query heap is the first region, so its start is the block's.
 unsigned char* block() {
-  return reinterpret_cast<unsigned char*>(arena.query_heap);
+  return reinterpret_cast<unsigned char*>(runtime.arena.query_heap);
 }
 
 }  // namespace

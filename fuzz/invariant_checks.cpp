@@ -51,18 +51,18 @@ void check_heap(const Cell* heap, std::int32_t top, const char* what,
 // Each Trail entry is a variable still bound, below the QueryHeap's top;
 // undoing one above it would unbind a cell that now holds something else.
 void check_trail(const char* line) {
-  for (std::int32_t k = 0; k < trail_top; ++k) {
-    CellRef var = arena.trail[k];
-    if (!inside(var, query_top) || arena.query_heap[var].tag != TAG_VAR ||
-        arena.query_heap[var].w1 == var) {
+  for (std::int32_t k = 0; k < runtime.query.trail_top; ++k) {
+    CellRef var = runtime.arena.trail[k];
+    if (!inside(var, runtime.query.heap_top) || runtime.arena.query_heap[var].tag != TAG_VAR ||
+        runtime.arena.query_heap[var].w1 == var) {
       broken("a Trail entry is no bound QueryHeap variable", line);
     }
   }
 }
 
 void check_clause_table(const char* line) {
-  for (std::int32_t slot = 0; slot < clause_count; ++slot) {
-    if (!inside(arena.clause_table[slot].term, store_top)) {
+  for (std::int32_t slot = 0; slot < runtime.run.clause_count; ++slot) {
+    if (!inside(runtime.arena.clause_table[slot].term, runtime.run.store_top)) {
       broken("a stored fact lies outside the StoreHeap", line);
     }
   }
@@ -72,11 +72,11 @@ void check_clause_table(const char* line) {
 
 void check_after_line(const char* line) {
   // Every alternative pops the frame it pushed.
-  if (choice_depth != 0) broken("choice frames were left open", line);
+  if (runtime.query.choice_depth != 0) broken("choice frames were left open", line);
   check_trail(line);
-  check_heap(arena.query_heap, query_top,
+  check_heap(runtime.arena.query_heap, runtime.query.heap_top,
              "a QueryHeap cell refers above the QueryHeap's top", line);
-  check_heap(arena.store_heap, store_top,
+  check_heap(runtime.arena.store_heap, runtime.run.store_top,
              "a StoreHeap cell refers above the StoreHeap's top", line);
   check_clause_table(line);
 }

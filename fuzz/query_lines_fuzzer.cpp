@@ -10,8 +10,7 @@
 
 #include "arena.h"
 #include "arena_map.h"
-#include "bindings.h"
-#include "console.h"
+#include "runtime.h"
 #include "fuzz_input.h"
 #include "invariant_checks.h"
 #include "repl.h"
@@ -28,11 +27,11 @@ void answer_text(const std::uint8_t* text, std::size_t length) {
   while (length > 0 && (text[length - 1] == '\r' || text[length - 1] == '\n')) {
     --length;
   }
-  std::memcpy(arena.input_line, text, length);
-  arena.input_line[length] = '\0';
-  if (arena.input_line[0] == '\0') return;
+  std::memcpy(runtime.arena.input_line, text, length);
+  runtime.arena.input_line[length] = '\0';
+  if (runtime.arena.input_line[0] == '\0') return;
   answer_query_line();
-  fuzz_checks::check_after_line(arena.input_line);
+  fuzz_checks::check_after_line(runtime.arena.input_line);
 }
 
 // Splits the input at line feeds; a line longer than one read arrives as
@@ -53,8 +52,7 @@ void answer_lines(const std::uint8_t* data, std::size_t size) {
 
 void start_fresh() {
   fuzz_arena::clear_regions();
-  reset_counters();
-  unwinding = Unwind::NONE;
+  reset_runtime();
 }
 
 }  // namespace

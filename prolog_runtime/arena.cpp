@@ -4,10 +4,6 @@
 
 namespace prolog {
 
-Regions arena;
-std::int32_t query_top = 0;
-std::int32_t store_top = 0;
-
 namespace {
 
 template <typename T>
@@ -30,42 +26,42 @@ constexpr Cell FRESH_CELL{0, 0, NO_CELL, NO_CELL};
 
 CellRef make_query(std::int32_t tag, std::int32_t w1, std::int32_t w2,
                    std::int32_t w3) {
-  return take_cell(arena.query_heap, query_top, QUERY_HEAP_CELLS,
+  return take_cell(runtime.arena.query_heap, runtime.query.heap_top, QUERY_HEAP_CELLS,
                    Cell{tag, w1, w2, w3});
 }
 
 CellRef make_store(std::int32_t tag, std::int32_t w1, std::int32_t w2,
                    std::int32_t w3) {
-  return take_cell(arena.store_heap, store_top, STORE_HEAP_CELLS,
+  return take_cell(runtime.arena.store_heap, runtime.run.store_top, STORE_HEAP_CELLS,
                    Cell{tag, w1, w2, w3});
 }
 
 void bind_arena(unsigned char* block) {
-  arena.query_heap = region<Cell>(block, QUERY_HEAP_AT);
-  arena.store_heap = region<Cell>(block, STORE_HEAP_AT);
-  arena.trail = region<CellRef>(block, TRAIL_AT);
-  arena.choice_stack = region<ChoiceFrame>(block, CHOICE_STACK_AT);
-  arena.atom_pool = region<char>(block, ATOM_POOL_AT);
-  arena.input_line = region<char>(block, INPUT_LINE_AT);
-  arena.token_buffer = region<char>(block, TOKEN_BUFFER_AT);
-  arena.query_var_pool = region<char>(block, QUERY_VAR_POOL_AT);
-  arena.clause_var_map = region<CellRef>(block, CLAUSE_VAR_MAP_AT);
-  arena.query_var_cells = region<CellRef>(block, QUERY_VAR_CELLS_AT);
-  arena.query_var_names = region<std::uint32_t>(block, QUERY_VAR_NAMES_AT);
-  arena.user_atom_names = region<std::uint32_t>(block, USER_ATOM_NAMES_AT);
-  arena.clause_table = region<DynamicClause>(block, CLAUSE_TABLE_AT);
-  arena.assert_keys = region<CellRef>(block, ASSERT_KEYS_AT);
-  arena.assert_values = region<CellRef>(block, ASSERT_VALUES_AT);
-  arena.rename_keys = region<CellRef>(block, RENAME_KEYS_AT);
-  arena.rename_values = region<CellRef>(block, RENAME_VALUES_AT);
+  runtime.arena.query_heap = region<Cell>(block, QUERY_HEAP_AT);
+  runtime.arena.store_heap = region<Cell>(block, STORE_HEAP_AT);
+  runtime.arena.trail = region<CellRef>(block, TRAIL_AT);
+  runtime.arena.choice_stack = region<ChoiceFrame>(block, CHOICE_STACK_AT);
+  runtime.arena.atom_pool = region<char>(block, ATOM_POOL_AT);
+  runtime.arena.input_line = region<char>(block, INPUT_LINE_AT);
+  runtime.arena.token_buffer = region<char>(block, TOKEN_BUFFER_AT);
+  runtime.arena.query_var_pool = region<char>(block, QUERY_VAR_POOL_AT);
+  runtime.arena.clause_var_map = region<CellRef>(block, CLAUSE_VAR_MAP_AT);
+  runtime.arena.query_var_cells = region<CellRef>(block, QUERY_VAR_CELLS_AT);
+  runtime.arena.query_var_names = region<std::uint32_t>(block, QUERY_VAR_NAMES_AT);
+  runtime.arena.user_atom_names = region<std::uint32_t>(block, USER_ATOM_NAMES_AT);
+  runtime.arena.clause_table = region<DynamicClause>(block, CLAUSE_TABLE_AT);
+  runtime.arena.assert_keys = region<CellRef>(block, ASSERT_KEYS_AT);
+  runtime.arena.assert_values = region<CellRef>(block, ASSERT_VALUES_AT);
+  runtime.arena.rename_keys = region<CellRef>(block, RENAME_KEYS_AT);
+  runtime.arena.rename_values = region<CellRef>(block, RENAME_VALUES_AT);
 }
 
 CellRef new_query_cell() {
-  return take_cell(arena.query_heap, query_top, QUERY_HEAP_CELLS, FRESH_CELL);
+  return take_cell(runtime.arena.query_heap, runtime.query.heap_top, QUERY_HEAP_CELLS, FRESH_CELL);
 }
 
 CellRef new_store_cell() {
-  return take_cell(arena.store_heap, store_top, STORE_HEAP_CELLS, FRESH_CELL);
+  return take_cell(runtime.arena.store_heap, runtime.run.store_top, STORE_HEAP_CELLS, FRESH_CELL);
 }
 
 CellRef make_atom(AtomId id) { return make_query(TAG_ATOM, id, NO_CELL, NO_CELL); }
@@ -86,7 +82,7 @@ CellRef make_struct(AtomId functor, std::int32_t arity, CellRef first_link) {
 
 // An unbound variable: a fresh cell whose binding is itself.
 CellRef make_var() {
-  return make_query(TAG_VAR, query_top, NO_CELL, NO_CELL);
+  return make_query(TAG_VAR, runtime.query.heap_top, NO_CELL, NO_CELL);
 }
 
 CellRef make_store_arg(CellRef argument, CellRef next) {

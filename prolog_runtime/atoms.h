@@ -57,9 +57,6 @@ enum BuiltinAtom : AtomId {
 
 constexpr AtomId FIRST_USER_ATOM = BUILTIN_ATOM_COUNT + 1;
 
-extern std::int32_t user_atom_count;
-extern std::uint32_t atom_pool_used;
-
 // 1 when the first `length` bytes of `text` are the whole of `name`.
 int name_equals(const char* text, std::uint32_t length, const char* name);
 

@@ -14,12 +14,9 @@
 
 namespace prolog {
 
-extern std::int32_t trail_top;
-extern std::int32_t choice_depth;
-
 // The end of t's binding chain: a non-variable or an unbound variable.
 inline CellRef deref(CellRef t) {
-  const Cell* heap = arena.query_heap;
+  const Cell* heap = runtime.arena.query_heap;
   while (heap[t].tag == TAG_VAR && heap[t].w1 != t) t = heap[t].w1;
   return t;
 }
@@ -29,7 +26,7 @@ void trail_push(CellRef var);
 // REQUIRES: var is a dereferenced, unbound QueryHeap variable.
 inline void bind(CellRef var, CellRef value) {
   trail_push(var);
-  arena.query_heap[var].w1 = value;
+  runtime.arena.query_heap[var].w1 = value;
 }
 
 // Unbinds, newest first, every variable bound since the Trail top was mark.

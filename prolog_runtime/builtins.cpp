@@ -32,7 +32,7 @@ void do_fail(CellRef, CellRef) {}
 // running alternative.
 void do_cut(CellRef, CellRef rest) {
   solve(rest);
-  if (unwinding == Unwind::NONE) unwinding = Unwind::CUT;
+  if (runtime.query.unwinding == Unwind::NONE) runtime.query.unwinding = Unwind::CUT;
 }
 
 void do_nl(CellRef, CellRef rest) {

@@ -5,11 +5,6 @@
 
 namespace prolog {
 
-std::int32_t clause_count = 0;
-std::int32_t first_live_slot = 0;
-std::int32_t assert_var_count = 0;
-std::int32_t rename_var_count = 0;
-
 namespace {
 
 // Looks `key` up among the first `count` keys; NO_CELL when absent.
@@ -42,14 +37,14 @@ bool copy_args_within(CellRef link, std::int32_t n, std::int32_t depth,
 }
 
 CellRef copy_variable(CellRef var) {
-  CellRef found = find_pair(arena.assert_keys, arena.assert_values,
-                            assert_var_count, var);
+  CellRef found = find_pair(runtime.arena.assert_keys, runtime.arena.assert_values,
+                            runtime.query.copy_var_count, var);
   if (found != NO_CELL) return found;
-  if (assert_var_count == STORE_VARS) return NO_CELL;
-  CellRef copy = make_store(TAG_VAR, store_top, NO_CELL, NO_CELL);
-  arena.assert_keys[assert_var_count] = var;
-  arena.assert_values[assert_var_count] = copy;
-  ++assert_var_count;
+  if (runtime.query.copy_var_count == STORE_VARS) return NO_CELL;
+  CellRef copy = make_store(TAG_VAR, runtime.run.store_top, NO_CELL, NO_CELL);
+  runtime.arena.assert_keys[runtime.query.copy_var_count] = var;
+  runtime.arena.assert_values[runtime.query.copy_var_count] = copy;
+  ++runtime.query.copy_var_count;
   return copy;
 }
 
@@ -94,19 +89,19 @@ CellRef rename_args(CellRef link, std::int32_t n) {
 }
 
 CellRef rename_variable(CellRef var) {
-  CellRef found = find_pair(arena.rename_keys, arena.rename_values,
-                            rename_var_count, var);
+  CellRef found = find_pair(runtime.arena.rename_keys, runtime.arena.rename_values,
+                            runtime.query.rename_var_count, var);
   if (found != NO_CELL) return found;
   CellRef fresh = make_var();
-  arena.rename_keys[rename_var_count] = var;
-  arena.rename_values[rename_var_count] = fresh;
-  ++rename_var_count;
+  runtime.arena.rename_keys[runtime.query.rename_var_count] = var;
+  runtime.arena.rename_values[runtime.query.rename_var_count] = fresh;
+  ++runtime.query.rename_var_count;
   return fresh;
 }
 
 }  // namespace
 
-CellRef copy_to_store(CellRef t) { return copy_within(t, query_top + 1); }
+CellRef copy_to_store(CellRef t) { return copy_within(t, runtime.query.heap_top + 1); }
 
 CellRef rename_from_store(CellRef t) {
   const Cell cell = store_cell(t);
@@ -139,11 +134,11 @@ int assert_fact(CellRef t) {
   } else {
     return 0;
   }
-  assert_var_count = 0;
+  runtime.query.copy_var_count = 0;
   CellRef copy = copy_to_store(t);
   if (copy == NO_CELL) return 0;
-  if (clause_count == CLAUSE_SLOTS) return 0;
-  arena.clause_table[clause_count++] = DynamicClause{1, functor, arity, copy};
+  if (runtime.run.clause_count == CLAUSE_SLOTS) return 0;
+  runtime.arena.clause_table[runtime.run.clause_count++] = DynamicClause{1, functor, arity, copy};
   return 1;
 }
 
@@ -151,21 +146,21 @@ namespace {
 
 // Marks a slot retracted and moves first_live_slot past dead slots.
 void retire_slot(std::int32_t slot) {
-  arena.clause_table[slot].live = 0;
-  while (first_live_slot < clause_count &&
-         !arena.clause_table[first_live_slot].live) {
-    ++first_live_slot;
+  runtime.arena.clause_table[slot].live = 0;
+  while (runtime.run.first_live_slot < runtime.run.clause_count &&
+         !runtime.arena.clause_table[runtime.run.first_live_slot].live) {
+    ++runtime.run.first_live_slot;
   }
 }
 
 }  // namespace
 
 int retract_fact(CellRef t) {
-  for (std::int32_t slot = first_live_slot; slot < clause_count; ++slot) {
-    DynamicClause& clause = arena.clause_table[slot];
+  for (std::int32_t slot = runtime.run.first_live_slot; slot < runtime.run.clause_count; ++slot) {
+    DynamicClause& clause = runtime.arena.clause_table[slot];
     if (!clause.live) continue;
     push_frame();
-    rename_var_count = 0;
+    runtime.query.rename_var_count = 0;
     CellRef copy = rename_from_store(clause.term);
     if (unify(t, copy)) {
       retire_slot(slot);

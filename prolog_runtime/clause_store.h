@@ -13,20 +13,13 @@
 
 namespace prolog {
 
-extern std::int32_t clause_count;
-// No slot below this one is live: scans of the table may start here, since
-// a retracted slot never becomes live again.
-extern std::int32_t first_live_slot;
-extern std::int32_t assert_var_count;
-extern std::int32_t rename_var_count;
-
 // The StoreHeap copy of a QueryHeap term, or NO_CELL when it cannot be
 // stored (too many variables, a compound of arity 0, a cyclic term, a cell
-// of no kind). REQUIRES: assert_var_count set to 0 before the outermost call.
+// of no kind). REQUIRES: runtime.query.copy_var_count set to 0 before the outermost call.
 CellRef copy_to_store(CellRef t);
 
 // A fresh QueryHeap copy of a stored term with new variables.
-// REQUIRES: rename_var_count set to 0 before the outermost call.
+// REQUIRES: runtime.query.rename_var_count set to 0 before the outermost call.
 CellRef rename_from_store(CellRef t);
 
 // 1 when the fact was stored in the next slot.

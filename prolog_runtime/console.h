@@ -1,5 +1,5 @@
-// Console services and start-up: the two standard streams, the Arena, one
-// unbuffered write per text, one read per query text, and the fatal exit.
+// Console services: the two standard streams, one unbuffered write per
+// text, one read per query text, and the fatal exit.
 //
 // Invariants:
 //  1. Every text is handed to the platform the moment it is written; the
@@ -12,19 +12,8 @@
 
 namespace prolog {
 
-// Opens the streams, obtains the Arena and zeroes the run-wide counters.
-// Ends the process with FATAL_EXIT_CODE, writing nothing, when the Arena
-// cannot be had.
-void setup_runtime();
-
-// Empties what belongs to one query: the QueryHeap, the Trail, the
-// ChoiceStack, the QueryVarTable and the reader's position.
-void reset_query_state();
-
-// Sets every counter of the runtime to 0, as at start: the heaps, the
-// trail and choice stack, the clause table, the atoms and the per-query
-// state. The Arena's content is left as it is.
-void reset_counters();
+// Takes the process's standard streams for the runtime.
+void open_console();
 
 // Writes the text up to its NUL as one write, even when it is empty.
 void write_text(const char* text);

@@ -1,6 +1,6 @@
 // prolog_runtime: proves the built-in query `main`, which writes the banner
 // and runs the interactive loop until `halt`, `quit` or the end of input.
-#include "console.h"
+#include "runtime.h"
 #include "platform.h"
 #include "program.h"
 #include "solver.h"

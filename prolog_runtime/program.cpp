@@ -96,16 +96,16 @@ const CompiledPredicate* find_compiled(AtomId functor, std::int32_t arity) {
 }
 
 CellRef initial_query() {
-  query_var_count = 0;
+  clear_query_vars();
   return make_arg(make_atom(ATOM_MAIN), NO_CELL);
 }
 
 void reset_clause_vars(std::uint32_t n) {
-  for (std::uint32_t i = 0; i < n; ++i) arena.clause_var_map[i] = NO_CELL;
+  for (std::uint32_t i = 0; i < n; ++i) runtime.arena.clause_var_map[i] = NO_CELL;
 }
 
 CellRef clause_var(std::int32_t i) {
-  CellRef& entry = arena.clause_var_map[i];
+  CellRef& entry = runtime.arena.clause_var_map[i];
   if (entry == NO_CELL) entry = make_var();
   return entry;
 }

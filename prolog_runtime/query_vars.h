@@ -13,15 +13,15 @@
 
 namespace prolog {
 
-extern std::int32_t query_var_count;
-extern std::uint32_t query_var_pool_used;
+// Empties the table and its name pool.
+void clear_query_vars();
 
 // The variable named by the text, entered on first use; NO_CELL for a 65th
 // distinct name.
 CellRef query_var(const char* text, std::uint32_t length);
 
 inline const char* query_var_name(std::int32_t k) {
-  return arena.query_var_pool + arena.query_var_names[k];
+  return runtime.arena.query_var_pool + runtime.arena.query_var_names[k];
 }
 
 }  // namespace prolog

@@ -5,13 +5,9 @@
 
 namespace prolog {
 
-std::uint32_t read_position = 0;
-
 namespace {
 
-bool intern_failed = false;
-
-inline char peek() { return arena.input_line[read_position]; }
+inline char peek() { return runtime.arena.input_line[runtime.query.read_position]; }
 
 inline bool is_blank(char c) {
   return c == ' ' || c == '\t' || c == '\r' || c == '\n';
@@ -24,13 +20,13 @@ inline bool is_name_byte(char c) {
 }
 
 char skip_blanks() {
-  while (is_blank(peek())) ++read_position;
+  while (is_blank(peek())) ++runtime.query.read_position;
   return peek();
 }
 
 int expect_char(char c) {
   if (skip_blanks() != c) return 0;
-  ++read_position;
+  ++runtime.query.read_position;
   return 1;
 }
 
@@ -38,16 +34,16 @@ int expect_char(char c) {
 std::uint32_t read_name() {
   std::uint32_t length = 0;
   while (is_name_byte(peek()) && length < MAX_LINE_LENGTH) {
-    arena.token_buffer[length++] = peek();
-    ++read_position;
+    runtime.arena.token_buffer[length++] = peek();
+    ++runtime.query.read_position;
   }
-  arena.token_buffer[length] = '\0';
+  runtime.arena.token_buffer[length] = '\0';
   return length;
 }
 
 AtomId intern_token(std::uint32_t length) {
-  AtomId id = intern_atom(arena.token_buffer, length);
-  if (id == ATOM_NONE) intern_failed = true;
+  AtomId id = intern_atom(runtime.arena.token_buffer, length);
+  if (id == ATOM_NONE) runtime.query.intern_failed = true;
   return id;
 }
 
@@ -55,15 +51,15 @@ CellRef read_primary();
 
 // quoted -> quote {byte other than quote} quote
 CellRef read_quoted(char quote) {
-  ++read_position;
+  ++runtime.query.read_position;
   std::uint32_t length = 0;
   while (peek() != quote) {
     if (peek() == '\0') return NO_CELL;
-    arena.token_buffer[length++] = peek();
-    ++read_position;
+    runtime.arena.token_buffer[length++] = peek();
+    ++runtime.query.read_position;
   }
-  ++read_position;
-  arena.token_buffer[length] = '\0';
+  ++runtime.query.read_position;
+  runtime.arena.token_buffer[length] = '\0';
   AtomId id = intern_token(length);
   return quote == '"' ? make_str(id) : make_atom(id);
 }
@@ -71,11 +67,11 @@ CellRef read_quoted(char quote) {
 // integer -> ["-"] {digit}, wrapping in 32 bits
 CellRef read_integer() {
   bool negative = peek() == '-';
-  if (negative) ++read_position;
+  if (negative) ++runtime.query.read_position;
   std::uint32_t value = 0;
   while (is_digit(peek())) {
     value = value * 10 + static_cast<std::uint32_t>(peek() - '0');
-    ++read_position;
+    ++runtime.query.read_position;
   }
   if (negative) value = 0u - value;
   return make_int(static_cast<std::int32_t>(value));
@@ -86,21 +82,21 @@ CellRef read_integer() {
 CellRef read_args(std::int32_t* count) {
   *count = 0;
   if (skip_blanks() == ')') {
-    ++read_position;
+    ++runtime.query.read_position;
     return NO_CELL;
   }
   CellRef argument = read_primary();
   if (argument == NO_CELL) return NO_CELL;
   char next = skip_blanks();
   if (next == ',') {
-    ++read_position;
+    ++runtime.query.read_position;
     std::int32_t rest_count;
     CellRef rest = read_args(&rest_count);
     *count = rest_count + 1;
     return make_arg(argument, rest);
   }
   if (next == ')') {
-    ++read_position;
+    ++runtime.query.read_position;
     *count = 1;
     return make_arg(argument, NO_CELL);
   }
@@ -111,7 +107,7 @@ CellRef read_args(std::int32_t* count) {
 CellRef read_atom_or_compound() {
   AtomId id = intern_token(read_name());
   if (skip_blanks() != '(') return make_atom(id);
-  ++read_position;
+  ++runtime.query.read_position;
   std::int32_t arity;
   CellRef chain = read_args(&arity);
   return make_struct(id, arity, chain);
@@ -123,19 +119,19 @@ CellRef read_list() {
   if (head == NO_CELL) return NO_CELL;
   switch (skip_blanks()) {
     case ',': {
-      ++read_position;
+      ++runtime.query.read_position;
       CellRef rest = read_list();
       if (rest == NO_CELL) return NO_CELL;
       return make_cons(head, rest);
     }
     case '|': {
-      ++read_position;
+      ++runtime.query.read_position;
       CellRef tail = read_primary();
       if (tail == NO_CELL || !expect_char(']')) return NO_CELL;
       return make_cons(head, tail);
     }
     case ']':
-      ++read_position;
+      ++runtime.query.read_position;
       return make_cons(head, make_nil());
     default:
       return NO_CELL;
@@ -147,20 +143,20 @@ CellRef read_list() {
 CellRef read_primary() {
   char c = skip_blanks();
   if (c == '[') {
-    ++read_position;
+    ++runtime.query.read_position;
     if (skip_blanks() != ']') return read_list();
-    ++read_position;
+    ++runtime.query.read_position;
     return make_nil();
   }
   if (c == '!') {
-    ++read_position;
+    ++runtime.query.read_position;
     return make_atom(ATOM_CUT);
   }
   if (c == '"' || c == '\'') return read_quoted(c);
   if (c == '-' || is_digit(c)) return read_integer();
   if (is_upper(c) || c == '_') {
     std::uint32_t length = read_name();
-    return query_var(arena.token_buffer, length);
+    return query_var(runtime.arena.token_buffer, length);
   }
   if (is_lower(c)) return read_atom_or_compound();
   return NO_CELL;
@@ -192,13 +188,13 @@ bool starts_operator(char c) {
 // Consumes an operator whose first byte is at the read position.
 AtomId read_operator() {
   char first = peek();
-  ++read_position;
+  ++runtime.query.read_position;
   char second = skip_blanks();
   for (const Operator& op : OPERATORS) {
     if (op.first != first) continue;
     if (op.second == 0) return op.functor;
     if (op.second == second) {
-      ++read_position;
+      ++runtime.query.read_position;
       return op.functor;
     }
   }
@@ -224,10 +220,10 @@ CellRef read_goal_chain() {
   CellRef rest = NO_CELL;
   char next = skip_blanks();
   if (next == ',') {
-    ++read_position;
+    ++runtime.query.read_position;
     rest = read_goal_chain();
   } else if (next == '.') {
-    ++read_position;
+    ++runtime.query.read_position;
   }
   return make_arg(goal, rest);
 }
@@ -236,13 +232,15 @@ CellRef read_goal_chain() {
 
 // query -> ["?" ["-"]] goal_chain
 CellRef read_query() {
-  intern_failed = false;
+  runtime.query.read_position = 0;
+  runtime.query.intern_failed = false;
+  clear_query_vars();
   if (skip_blanks() == '?') {
-    ++read_position;
+    ++runtime.query.read_position;
     expect_char('-');
   }
   CellRef chain = read_goal_chain();
-  return intern_failed ? NO_CELL : chain;
+  return runtime.query.intern_failed ? NO_CELL : chain;
 }
 
 }  // namespace prolog

@@ -16,10 +16,8 @@
 
 namespace prolog {
 
-extern std::uint32_t read_position;
-
 // The GoalChain of the text in the input line, or NO_CELL for a syntax
-// error. REQUIRES: the read position and the QueryVarTable emptied.
+// error. Reads from the line's start into an emptied QueryVarTable.
 CellRef read_query();
 
 }  // namespace prolog

@@ -9,8 +9,6 @@ namespace prolog {
 
 namespace {
 
-bool loop_running = false;
-
 [[noreturn]] void run_loop() {
   for (;;) {
     write_text("?- ");
@@ -26,7 +24,7 @@ bool loop_running = false;
 }  // namespace
 
 void answer_query_line() {
-  loop_running = true;
+  runtime.run.loop_running = true;
   reset_query_state();
   CellRef chain = read_query();
   if (chain == NO_CELL) {
@@ -34,12 +32,12 @@ void answer_query_line() {
     return;
   }
   run_query(chain);
-  unwinding = Unwind::NONE;
+  runtime.query.unwinding = Unwind::NONE;
 }
 
 void enter_repl() {
-  if (loop_running) {
-    unwinding = Unwind::RESTART;
+  if (runtime.run.loop_running) {
+    runtime.query.unwinding = Unwind::RESTART;
     return;
   }
   run_loop();

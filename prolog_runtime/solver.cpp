@@ -10,8 +10,6 @@
 
 namespace prolog {
 
-Unwind unwinding = Unwind::NONE;
-
 namespace {
 
 // The key of a dereferenced goal; false when it cannot be called.
@@ -32,11 +30,11 @@ inline bool goal_key(const Cell& goal, AtomId* functor, std::int32_t* arity) {
 }  // namespace
 
 void run_query(CellRef chain) {
-  solution_count = 0;
+  runtime.query.solution_count = 0;
   solve(chain);
-  if (unwinding == Unwind::RESTART) return;
-  unwinding = Unwind::NONE;
-  if (solution_count == 0) write_text("false.\r\n");
+  if (runtime.query.unwinding == Unwind::RESTART) return;
+  runtime.query.unwinding = Unwind::NONE;
+  if (runtime.query.solution_count == 0) write_text("false.\r\n");
 }
 
 void solve(CellRef chain) {
@@ -67,7 +65,7 @@ CellRef get_arg(CellRef t, std::int32_t n) {
 
 void call_predicate(CellRef goal, CellRef rest) {
   call_compiled(goal, rest);
-  if (unwinding == Unwind::NONE) call_dynamic(goal, rest);
+  if (runtime.query.unwinding == Unwind::NONE) call_dynamic(goal, rest);
 }
 
 void call_compiled(CellRef goal, CellRef rest) {
@@ -80,7 +78,7 @@ void call_compiled(CellRef goal, CellRef rest) {
     BuiltClause clause = predicate->builders[i](rest);
     if (unify(goal, clause.head)) solve(clause.chain);
     pop_frame();
-    if (unwinding != Unwind::NONE) return;
+    if (runtime.query.unwinding != Unwind::NONE) return;
   }
 }
 
@@ -90,15 +88,15 @@ void call_dynamic(CellRef goal, CellRef rest) {
   const Cell& g = query_cell(goal);
   AtomId functor = g.w1;
   std::int32_t arity = g.tag == TAG_ATOM ? 0 : g.w2;
-  for (std::int32_t slot = first_live_slot; slot < clause_count; ++slot) {
-    const DynamicClause& fact = arena.clause_table[slot];
+  for (std::int32_t slot = runtime.run.first_live_slot; slot < runtime.run.clause_count; ++slot) {
+    const DynamicClause& fact = runtime.arena.clause_table[slot];
     if (!fact.live || fact.functor != functor || fact.arity != arity) continue;
     push_frame();
-    rename_var_count = 0;
+    runtime.query.rename_var_count = 0;
     CellRef copy = rename_from_store(fact.term);
     if (unify(goal, copy)) solve(rest);
     pop_frame();
-    if (unwinding != Unwind::NONE) return;
+    if (runtime.query.unwinding != Unwind::NONE) return;
   }
 }
 

@@ -7,8 +7,8 @@
 //     pushes one ChoiceFrame before it builds or binds anything and pops
 //     that same frame when it ends, so each pop undoes exactly its own
 //     bindings and gives back exactly its own cells.
-//  2. When `unwinding` is set, every running alternative pops its own frame
-//     and tries no further alternative; nothing else is skipped.
+//  2. When the query is unwinding, every running alternative pops its own
+//     frame and tries no further alternative; nothing else is skipped.
 #pragma once
 
 #include <cstdint>
@@ -16,14 +16,6 @@
 #include "arena.h"
 
 namespace prolog {
-
-// Why the search is being left early.
-enum class Unwind : std::uint8_t {
-  NONE,
-  CUT,      // a `!` proved its rest: the alternatives before it are pruned
-  RESTART,  // a nested `repl` replaces the running query for good
-};
-extern Unwind unwinding;
 
 // Proves the chain, printing every solution, or "false." when none.
 void run_query(CellRef chain);

@@ -10,7 +10,7 @@ namespace {
 // recurse; a list's tail is followed in the loop, so long lists cost no
 // native stack. Bindings of a failure are undone by the outermost caller.
 int unify_within(CellRef a, CellRef b, std::int32_t depth) {
-  Cell* heap = arena.query_heap;
+  Cell* heap = runtime.arena.query_heap;
   for (;;) {
     if (--depth < 0) return 0;
     a = deref(a);
@@ -59,8 +59,8 @@ int unify_within(CellRef a, CellRef b, std::int32_t depth) {
 }  // namespace
 
 int unify(CellRef a, CellRef b) {
-  std::int32_t mark = trail_top;
-  if (unify_within(a, b, query_top + 1)) return 1;
+  std::int32_t mark = runtime.query.trail_top;
+  if (unify_within(a, b, runtime.query.heap_top + 1)) return 1;
   undo_to(mark);
   return 0;
 }

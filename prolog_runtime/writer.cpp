@@ -8,8 +8,6 @@
 
 namespace prolog {
 
-std::int32_t solution_count = 0;
-
 namespace {
 
 char number_text[os::INT_TEXT_SIZE];
@@ -17,13 +15,11 @@ char number_text[os::INT_TEXT_SIZE];
 // A path deeper than the QueryHeap has cells is cut as cyclic; once one
 // was, the rest of the term writes at most that many nodes more. Without
 // that bound X = f(X, X) writes every path to the full depth: 2^depth nodes.
-bool cut_made;
-std::int32_t nodes_after_cut;
 
 // True when the writing stops here with a marker.
 bool cut_here(std::int32_t& depth) {
-  if (--depth >= 0 && (!cut_made || --nodes_after_cut >= 0)) return false;
-  cut_made = true;
+  if (--depth >= 0 && (!runtime.query.writer_cut_made || --runtime.query.writer_nodes_left >= 0)) return false;
+  runtime.query.writer_cut_made = true;
   return true;
 }
 
@@ -117,24 +113,24 @@ void write_int(std::int32_t value) {
 }
 
 void write_term(CellRef t) {
-  cut_made = false;
-  nodes_after_cut = query_top + 1;
-  write_within(t, query_top + 1);
+  runtime.query.writer_cut_made = false;
+  runtime.query.writer_nodes_left = runtime.query.heap_top + 1;
+  write_within(t, runtime.query.heap_top + 1);
 }
 
 void print_answer() {
-  if (query_var_count == 0) {
+  if (runtime.query.var_count == 0) {
     write_text("true.\r\n");
   } else {
-    for (std::int32_t k = 0; k < query_var_count; ++k) {
+    for (std::int32_t k = 0; k < runtime.query.var_count; ++k) {
       if (k > 0) write_text(", ");
       write_text(query_var_name(k));
       write_text(" = ");
-      write_term(arena.query_var_cells[k]);
+      write_term(runtime.arena.query_var_cells[k]);
     }
     write_text(".\r\n");
   }
-  ++solution_count;
+  ++runtime.query.solution_count;
 }
 
 }  // namespace prolog

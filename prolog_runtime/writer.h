@@ -16,8 +16,6 @@
 
 namespace prolog {
 
-extern std::int32_t solution_count;
-
 // The marker written in place of the endless part of a cyclic term.
 constexpr const char* CYCLE_MARKER = "...";
 

@@ -3,9 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "bindings.h"
-#include "console.h"
-#include "query_vars.h"
+#include "runtime.h"
 #include "reader.h"
 #include "solver.h"
 
@@ -17,13 +15,12 @@ void fresh_runtime() {
   static bool set_up = false;
   if (!set_up) setup_runtime();
   set_up = true;
-  reset_counters();
-  unwinding = Unwind::NONE;
+  reset_runtime();
 }
 
 void place_text(const char* text) {
-  std::strncpy(arena.input_line, text, MAX_LINE_LENGTH);
-  arena.input_line[MAX_LINE_LENGTH] = '\0';
+  std::strncpy(runtime.arena.input_line, text, MAX_LINE_LENGTH);
+  runtime.arena.input_line[MAX_LINE_LENGTH] = '\0';
 }
 
 CellRef read_placed() {

@@ -16,14 +16,14 @@ void BM_rename_from_store(benchmark::State& state) {
   bench::fresh_runtime();
   CellRef goal = bench::read_goal("assert(item(f(X, Y), [1, 2, 3], g(a, Z))).");
   if (!assert_fact(get_arg(goal, 0))) std::abort();
-  CellRef stored = arena.clause_table[0].term;
-  const std::int32_t mark = query_top;
+  CellRef stored = runtime.arena.clause_table[0].term;
+  const std::int32_t mark = runtime.query.heap_top;
   for (auto _ : state) {
-    query_top = mark;
-    rename_var_count = 0;
+    runtime.query.heap_top = mark;
+    runtime.query.rename_var_count = 0;
     benchmark::DoNotOptimize(rename_from_store(stored));
   }
-  state.counters["cells"] = store_top;
+  state.counters["cells"] = runtime.run.store_top;
 }
 BENCHMARK(BM_rename_from_store);
 

@@ -48,7 +48,7 @@ TEST_F(ArenaTest, VariableIsItsOwnBinding) {
 TEST_F(ArenaTest, CellsAreHandedOutInOrderAndFreshAfterReset) {
   EXPECT_EQ(make_atom(5), 0);
   EXPECT_EQ(make_atom(6), 1);
-  query_top = 0;
+  runtime.query.heap_top = 0;
   CellRef again = new_query_cell();
   EXPECT_EQ(again, 0);
   EXPECT_TRUE(same(query_cell(again), Cell{0, 0, -1, -1}));
@@ -60,8 +60,8 @@ TEST_F(ArenaTest, HeapsAreSeparate) {
   EXPECT_EQ(query_cell(5).tag, TAG_ATOM);
   EXPECT_EQ(store_cell(5).tag, TAG_ARG);
   EXPECT_EQ(store_cell(5).w2, 105);
-  EXPECT_EQ(query_top, 6);
-  EXPECT_EQ(store_top, 6);
+  EXPECT_EQ(runtime.query.heap_top, 6);
+  EXPECT_EQ(runtime.run.store_top, 6);
 }
 
 TEST_F(ArenaTest, LastQueryCellIsGivenThenTheProcessEnds) {

@@ -32,15 +32,15 @@ TEST_F(AtomsTest, BuiltinNamesHaveFixedIds) {
     EXPECT_EQ(intern(row.name), row.id);
     EXPECT_STREQ(atom_name(row.id), row.name);
   }
-  EXPECT_EQ(user_atom_count, 0);
+  EXPECT_EQ(runtime.run.user_atom_count, 0);
 }
 
 TEST_F(AtomsTest, NewNamesGetTheNextIdsOnce) {
   EXPECT_EQ(intern("foo"), 36);
   EXPECT_EQ(intern("bar"), 37);
-  std::uint32_t used = atom_pool_used;
+  std::uint32_t used = runtime.run.atom_pool_used;
   EXPECT_EQ(intern("foo"), 36);
-  EXPECT_EQ(atom_pool_used, used);
+  EXPECT_EQ(runtime.run.atom_pool_used, used);
   EXPECT_EQ(intern("True"), 38);  // case matters
   EXPECT_EQ(intern(""), 39);      // the empty name is a name
   EXPECT_EQ(intern(""), 39);
@@ -76,7 +76,7 @@ TEST_F(AtomsTest, AtomNameOfUnknownIdsIsNone) {
 
 TEST_F(AtomsTest, FullTableRefusesNewNamesOnly) {
   for (int j = 0; j < USER_ATOMS; ++j) intern("a" + std::to_string(j));
-  EXPECT_EQ(user_atom_count, USER_ATOMS);
+  EXPECT_EQ(runtime.run.user_atom_count, USER_ATOMS);
   EXPECT_EQ(intern("one_more"), ATOM_NONE);
   EXPECT_EQ(intern("a0"), 36);
   EXPECT_EQ(intern("a511"), 36 + 511);
@@ -93,13 +93,13 @@ TEST_F(AtomsTest, PoolKeepsItsLastByteFree) {
   }
   std::string rest(65530 - filled - 1, 'z');
   ASSERT_NE(intern(rest), ATOM_NONE);
-  ASSERT_EQ(atom_pool_used, 65530u);
+  ASSERT_EQ(runtime.run.atom_pool_used, 65530u);
   EXPECT_EQ(intern("abcde"), ATOM_NONE);  // 65530 + 5 + 1 would need 65536
-  EXPECT_EQ(atom_pool_used, 65530u);
+  EXPECT_EQ(runtime.run.atom_pool_used, 65530u);
   EXPECT_NE(intern("abcd"), ATOM_NONE);  // ends at 65535
-  EXPECT_EQ(atom_pool_used, 65535u);
+  EXPECT_EQ(runtime.run.atom_pool_used, 65535u);
   EXPECT_EQ(intern(""), ATOM_NONE);
-  EXPECT_EQ(intern("abcd"), user_atom_count + 35);
+  EXPECT_EQ(intern("abcd"), runtime.run.user_atom_count + 35);
 }
 
 }  // namespace

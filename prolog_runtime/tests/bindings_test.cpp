@@ -25,19 +25,19 @@ TEST_F(BindingsTest, DerefFollowsTheWholeChain) {
 TEST_F(BindingsTest, UndoUnbindsNewestFirstDownToTheMark) {
   CellRef x = make_var();
   CellRef y = make_var();
-  std::int32_t mark = trail_top;
+  std::int32_t mark = runtime.query.trail_top;
   bind(x, make_atom(36));
   bind(y, x);
-  EXPECT_EQ(arena.trail[mark], x);
-  EXPECT_EQ(arena.trail[mark + 1], y);
+  EXPECT_EQ(runtime.arena.trail[mark], x);
+  EXPECT_EQ(runtime.arena.trail[mark + 1], y);
   undo_to(mark + 1);
   EXPECT_TRUE(unbound(y));
   EXPECT_FALSE(unbound(x));
   undo_to(mark);
   EXPECT_TRUE(unbound(x));
-  EXPECT_EQ(trail_top, mark);
+  EXPECT_EQ(runtime.query.trail_top, mark);
   undo_to(mark + 5);  // a mark above the top changes nothing
-  EXPECT_EQ(trail_top, mark);
+  EXPECT_EQ(runtime.query.trail_top, mark);
 }
 
 TEST_F(BindingsTest, PopUndoesBindingsAndGivesBackCells) {
@@ -46,12 +46,12 @@ TEST_F(BindingsTest, PopUndoesBindingsAndGivesBackCells) {
   for (CellRef v : vars) bind(v, make_int(1));  // 3 bindings
   make_nil();
   make_nil();  // 5 cells in all
-  EXPECT_EQ(query_top, 8);
+  EXPECT_EQ(runtime.query.heap_top, 8);
   pop_frame();
-  EXPECT_EQ(query_top, 3);
-  EXPECT_EQ(trail_top, 0);
+  EXPECT_EQ(runtime.query.heap_top, 3);
+  EXPECT_EQ(runtime.query.trail_top, 0);
   for (CellRef v : vars) EXPECT_TRUE(unbound(v));
-  EXPECT_EQ(choice_depth, 0);
+  EXPECT_EQ(runtime.query.choice_depth, 0);
 }
 
 TEST_F(BindingsTest, DropKeepsBindingsForTheOlderFrame) {
@@ -61,10 +61,10 @@ TEST_F(BindingsTest, DropKeepsBindingsForTheOlderFrame) {
   bind(x, make_int(1));
   drop_frame();
   EXPECT_FALSE(unbound(x));
-  EXPECT_EQ(choice_depth, 1);
+  EXPECT_EQ(runtime.query.choice_depth, 1);
   pop_frame();  // A
   EXPECT_TRUE(unbound(x));
-  EXPECT_EQ(query_top, 1);
+  EXPECT_EQ(runtime.query.heap_top, 1);
 }
 
 TEST_F(BindingsTest, PopAndDropOnEmptyStackChangeNothing) {
@@ -72,21 +72,21 @@ TEST_F(BindingsTest, PopAndDropOnEmptyStackChangeNothing) {
   bind(x, make_int(1));
   pop_frame();
   drop_frame();
-  EXPECT_EQ(query_top, 2);
-  EXPECT_EQ(trail_top, 1);
-  EXPECT_EQ(choice_depth, 0);
+  EXPECT_EQ(runtime.query.heap_top, 2);
+  EXPECT_EQ(runtime.query.trail_top, 1);
+  EXPECT_EQ(runtime.query.choice_depth, 0);
 }
 
 TEST_F(BindingsTest, FullTrailEndsTheProcess) {
   CellRef x = make_var();
   for (int i = 0; i < TRAIL_ENTRIES; ++i) bind(x, x);  // each is recorded
-  EXPECT_EQ(trail_top, TRAIL_ENTRIES);
+  EXPECT_EQ(runtime.query.trail_top, TRAIL_ENTRIES);
   EXPECT_EXIT(bind(x, x), testing::ExitedWithCode(FATAL_EXIT_CODE), "");
 }
 
 TEST_F(BindingsTest, FullChoiceStackEndsTheProcess) {
   for (int i = 0; i < CHOICE_FRAMES; ++i) push_frame();
-  EXPECT_EQ(choice_depth, CHOICE_FRAMES);
+  EXPECT_EQ(runtime.query.choice_depth, CHOICE_FRAMES);
   EXPECT_EXIT(push_frame(), testing::ExitedWithCode(FATAL_EXIT_CODE), "");
 }
 

@@ -20,8 +20,8 @@ class StoreTest : public prolog_test::RuntimeTest {
   }
   // The stored term of slot n, renamed and written.
   std::string stored(std::int32_t slot) {
-    rename_var_count = 0;
-    return written(rename_from_store(arena.clause_table[slot].term));
+    runtime.query.rename_var_count = 0;
+    return written(rename_from_store(runtime.arena.clause_table[slot].term));
   }
 };
 
@@ -46,10 +46,10 @@ TEST_F(StoreTest, AssertAcceptsOnlyAtomsAndCompounds) {
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.line);
-    reset_counters();
+    reset_runtime();
     EXPECT_EQ(assert_arg(row.text), row.expected);
-    EXPECT_EQ(clause_count, row.expected);
-    EXPECT_EQ(store_top, row.store_cells);
+    EXPECT_EQ(runtime.run.clause_count, row.expected);
+    EXPECT_EQ(runtime.run.store_top, row.store_cells);
   }
 }
 
@@ -60,22 +60,22 @@ TEST_F(StoreTest, BindingsAreFollowedWhenCopying) {
   ASSERT_EQ(unify(get_arg(unify_goal, 0), get_arg(unify_goal, 1)), 1);
   ASSERT_EQ(assert_fact(get_arg(t, 0)), 1);
   EXPECT_EQ(stored(0), "p(a)");
-  EXPECT_EQ(arena.clause_table[0].functor, intern_atom("p", 1));
-  EXPECT_EQ(arena.clause_table[0].arity, 1);
+  EXPECT_EQ(runtime.arena.clause_table[0].functor, intern_atom("p", 1));
+  EXPECT_EQ(runtime.arena.clause_table[0].arity, 1);
 }
 
 TEST_F(StoreTest, RenamingSharesOneFreshVariablePerStoredOne) {
   ASSERT_EQ(assert_arg("t(p(X, X, Y))"), 1);
-  rename_var_count = 0;
-  CellRef copy = rename_from_store(arena.clause_table[0].term);
+  runtime.query.rename_var_count = 0;
+  CellRef copy = rename_from_store(runtime.arena.clause_table[0].term);
   CellRef x1 = get_arg(copy, 0);
   CellRef x2 = get_arg(copy, 1);
   CellRef y = get_arg(copy, 2);
   EXPECT_EQ(x1, x2);
   EXPECT_NE(x1, y);
   EXPECT_EQ(query_cell(x1).w1, x1);  // fresh and unbound
-  rename_var_count = 0;
-  CellRef again = rename_from_store(arena.clause_table[0].term);
+  runtime.query.rename_var_count = 0;
+  CellRef again = rename_from_store(runtime.arena.clause_table[0].term);
   EXPECT_NE(get_arg(again, 0), x1);  // every use renames afresh
 }
 
@@ -87,20 +87,20 @@ TEST_F(StoreTest, VariableLimitIsTwoHundredFiftySix) {
     return make_struct(intern_atom("p", 1), n, chain);
   };
   EXPECT_EQ(assert_fact(term_with_vars(256)), 1);
-  std::int32_t before = store_top;
+  std::int32_t before = runtime.run.store_top;
   EXPECT_EQ(assert_fact(term_with_vars(257)), 0);
-  EXPECT_EQ(clause_count, 1);
+  EXPECT_EQ(runtime.run.clause_count, 1);
   // The last 256 arguments' variables and links were copied before the
   // first argument's variable was refused; those cells stay used.
-  EXPECT_EQ(store_top - before, 512);
+  EXPECT_EQ(runtime.run.store_top - before, 512);
 }
 
 TEST_F(StoreTest, SlotsAreCountedForTheWholeRun) {
   for (int i = 0; i < CLAUSE_SLOTS; ++i) ASSERT_EQ(assert_arg("t(f)"), 1);
   EXPECT_EQ(retract_arg("t(f)"), 1);
-  std::int32_t before = store_top;
+  std::int32_t before = runtime.run.store_top;
   EXPECT_EQ(assert_arg("t(g)"), 0);
-  EXPECT_EQ(store_top, before + 1);  // refused after its copy was made
+  EXPECT_EQ(runtime.run.store_top, before + 1);  // refused after its copy was made
 }
 
 TEST_F(StoreTest, RetractRemovesTheEarliestMatchAndKeepsItsBindings) {
@@ -108,16 +108,16 @@ TEST_F(StoreTest, RetractRemovesTheEarliestMatchAndKeepsItsBindings) {
   ASSERT_EQ(assert_arg("t(q(2))"), 1);
   ASSERT_EQ(assert_arg("t(q(3))"), 1);
   EXPECT_EQ(retract_arg("t(r(X))"), 0);
-  EXPECT_EQ(choice_depth, 0);
+  EXPECT_EQ(runtime.query.choice_depth, 0);
   CellRef x = arg("t(q(X))", 0);
-  std::int32_t top_before = query_top;
+  std::int32_t top_before = runtime.query.heap_top;
   ASSERT_EQ(retract_fact(x), 1);
   EXPECT_EQ(answer(), "X = 2.\r\n");
-  EXPECT_EQ(choice_depth, 0);
-  EXPECT_GT(query_top, top_before);  // the renaming stays in use
-  EXPECT_EQ(arena.clause_table[0].live, 1);
-  EXPECT_EQ(arena.clause_table[1].live, 0);
-  EXPECT_EQ(arena.clause_table[2].live, 1);
+  EXPECT_EQ(runtime.query.choice_depth, 0);
+  EXPECT_GT(runtime.query.heap_top, top_before);  // the renaming stays in use
+  EXPECT_EQ(runtime.arena.clause_table[0].live, 1);
+  EXPECT_EQ(runtime.arena.clause_table[1].live, 0);
+  EXPECT_EQ(runtime.arena.clause_table[2].live, 1);
 }
 
 TEST_F(StoreTest, ScansStartAtTheFirstLiveSlot) {
@@ -125,12 +125,12 @@ TEST_F(StoreTest, ScansStartAtTheFirstLiveSlot) {
     ASSERT_EQ(assert_arg(fact), 1);
   }
   ASSERT_EQ(retract_arg("t(b)"), 1);
-  EXPECT_EQ(first_live_slot, 0);
+  EXPECT_EQ(runtime.run.first_live_slot, 0);
   ASSERT_EQ(retract_arg("t(a)"), 1);
-  EXPECT_EQ(first_live_slot, 2);  // past both retracted slots
+  EXPECT_EQ(runtime.run.first_live_slot, 2);  // past both retracted slots
   ASSERT_EQ(retract_arg("t(d)"), 1);
   ASSERT_EQ(retract_arg("t(c)"), 1);
-  EXPECT_EQ(first_live_slot, 4);
+  EXPECT_EQ(runtime.run.first_live_slot, 4);
   ASSERT_EQ(assert_arg("t(e)"), 1);
   EXPECT_EQ(retract_arg("t(X)"), 1);
   EXPECT_EQ(answer(), "X = e.\r\n");

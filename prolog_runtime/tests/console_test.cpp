@@ -36,7 +36,7 @@ TEST_F(ConsoleTest, OneReadTakesAtMost4095Bytes) {
   std::string long_line(5000, 'x');
   fake_console::queue_read(long_line);
   EXPECT_EQ(std::string(read_line()).size(), 4095u);
-  EXPECT_EQ(arena.input_line[4095], '\0');
+  EXPECT_EQ(runtime.arena.input_line[4095], '\0');
   EXPECT_EQ(std::string(read_line()).size(), 5000u - 4095u);
 }
 

@@ -29,13 +29,13 @@ TEST_F(ProgramTest, EachClauseBuildsItsCopyInFrontOfTheContinuation) {
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.line);
-    reset_counters();
+    reset_runtime();
     const CompiledPredicate* predicate = find_compiled(row.functor, row.arity);
     ASSERT_NE(predicate, nullptr);
     CellRef continuation = make_arg(make_atom(ATOM_TRUE), NO_CELL);
-    std::int32_t before = query_top;
+    std::int32_t before = runtime.query.heap_top;
     BuiltClause clause = predicate->builders[row.clause](continuation);
-    EXPECT_EQ(query_top - before, row.cells);
+    EXPECT_EQ(runtime.query.heap_top - before, row.cells);
     EXPECT_EQ(written(clause.head), row.head);
     std::string body;
     CellRef link = clause.chain;
@@ -66,7 +66,7 @@ TEST_F(ProgramTest, OnlyExactKeysAreCompiled) {
 
 TEST_F(ProgramTest, InitialQueryIsMainAlone) {
   CellRef chain = initial_query();
-  EXPECT_EQ(query_top, 2);
+  EXPECT_EQ(runtime.query.heap_top, 2);
   EXPECT_EQ(written(query_cell(chain).w2), "main");
   EXPECT_EQ(query_cell(chain).w3, NO_CELL);
 }

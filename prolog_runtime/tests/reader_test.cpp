@@ -88,7 +88,7 @@ TEST_F(ReaderTest, Grammar) {
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.line);
-    reset_counters();
+    reset_runtime();
     EXPECT_EQ(chain_of(row.text), row.chain) << row.text;
   }
 }
@@ -104,10 +104,10 @@ TEST_F(ReaderTest, StringsAndAtomsShareIds) {
 
 TEST_F(ReaderTest, VariablesAreEnteredWhenRead) {
   read("X = 1, Y = f(Z W)");
-  ASSERT_EQ(query_var_count, 3);
+  ASSERT_EQ(runtime.query.var_count, 3);
   EXPECT_STREQ(query_var_name(2), "Z");
   read("_ = a, _ = b");
-  EXPECT_EQ(query_var_count, 1);
+  EXPECT_EQ(runtime.query.var_count, 1);
 }
 
 // "[V0, V1, ...]" with n distinct names: a list fails as a whole.
@@ -119,8 +119,8 @@ std::string list_of_vars(int n) {
 
 TEST_F(ReaderTest, SixtyFourVariablesReadAndTheNextFails) {
   EXPECT_NE(read(list_of_vars(64)), NO_CELL);
-  EXPECT_EQ(query_var_count, 64);
-  reset_counters();
+  EXPECT_EQ(runtime.query.var_count, 64);
+  reset_runtime();
   EXPECT_EQ(read(list_of_vars(65)), NO_CELL);
 }
 

@@ -2,9 +2,7 @@
 
 #include <cstring>
 
-#include "bindings.h"
-#include "console.h"
-#include "query_vars.h"
+#include "runtime.h"
 #include "reader.h"
 #include "solver.h"
 #include "writer.h"
@@ -17,17 +15,13 @@ void RuntimeTest::SetUp() {
   static bool set_up = false;
   if (!set_up) setup_runtime();
   set_up = true;
-  reset_counters();
-  unwinding = Unwind::NONE;
+  reset_runtime();
   fake_console::reset();
 }
 
 CellRef RuntimeTest::read(const std::string& text) {
-  std::strncpy(arena.input_line, text.c_str(), MAX_LINE_LENGTH);
-  arena.input_line[MAX_LINE_LENGTH] = '\0';
-  query_var_count = 0;
-  query_var_pool_used = 0;
-  read_position = 0;
+  std::strncpy(runtime.arena.input_line, text.c_str(), MAX_LINE_LENGTH);
+  runtime.arena.input_line[MAX_LINE_LENGTH] = '\0';
   return read_query();
 }
 

@@ -39,13 +39,13 @@ TEST_F(UnifyTest, Table) {
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.line);
-    reset_counters();
+    reset_runtime();
     CellRef g = goal(row.text);
-    std::int32_t trail_before = trail_top;
+    std::int32_t trail_before = runtime.query.trail_top;
     int result = unify(get_arg(g, 0), get_arg(g, 1));
     EXPECT_EQ(result, row.expected);
     if (!result) {
-      EXPECT_EQ(trail_top, trail_before);
+      EXPECT_EQ(runtime.query.trail_top, trail_before);
     }
     EXPECT_EQ(answer(), row.answer);
   }
@@ -70,9 +70,9 @@ TEST_F(UnifyTest, CyclicTermsFailInsteadOfLooping) {
   }
   ASSERT_EQ(unify(get_arg(goals[0], 0), get_arg(goals[0], 1)), 1);
   ASSERT_EQ(unify(get_arg(goals[1], 0), get_arg(goals[1], 1)), 1);
-  std::int32_t trail_before = trail_top;
+  std::int32_t trail_before = runtime.query.trail_top;
   EXPECT_EQ(unify(get_arg(goals[2], 0), get_arg(goals[2], 1)), 0);
-  EXPECT_EQ(trail_top, trail_before);
+  EXPECT_EQ(runtime.query.trail_top, trail_before);
 }
 
 TEST_F(UnifyTest, LongListsUnifyWithoutDeepRecursion) {
@@ -90,11 +90,11 @@ TEST_F(UnifyTest, LongListsUnifyWithoutDeepRecursion) {
     return tail;
   };
   EXPECT_EQ(unify(list(1), list(1)), 1);
-  std::int32_t trail_before = trail_top;
+  std::int32_t trail_before = runtime.query.trail_top;
   EXPECT_EQ(unify(open_list(2), list(1)), 0);
-  EXPECT_EQ(trail_top, trail_before);
+  EXPECT_EQ(runtime.query.trail_top, trail_before);
   EXPECT_EQ(unify(open_list(1), list(1)), 1);
-  EXPECT_EQ(trail_top, trail_before + 999);
+  EXPECT_EQ(runtime.query.trail_top, trail_before + 999);
 }
 
 TEST_F(UnifyTest, UnifiableKeepsNoBinding) {
@@ -102,8 +102,8 @@ TEST_F(UnifyTest, UnifiableKeepsNoBinding) {
   EXPECT_EQ(unifiable(x, make_atom(36)), 1);
   EXPECT_EQ(query_cell(x).w1, x);
   EXPECT_EQ(unifiable(make_atom(36), make_atom(37)), 0);
-  EXPECT_EQ(choice_depth, 0);
-  EXPECT_EQ(query_top, 4);  // the frames gave back nothing: unify takes no cell
+  EXPECT_EQ(runtime.query.choice_depth, 0);
+  EXPECT_EQ(runtime.query.heap_top, 4);  // the frames gave back nothing: unify takes no cell
 }
 
 }  // namespace

@@ -38,7 +38,7 @@ TEST_F(WriterTest, TermsAsWritten) {
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.line);
-    reset_counters();
+    reset_runtime();
     EXPECT_EQ(written(arg(std::string("t(") + row.term + ")", 0)), row.expected);
   }
 }
@@ -74,7 +74,7 @@ TEST_F(WriterTest, CyclicTermsEndWithAMarker) {
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.line);
-    reset_counters();
+    reset_runtime();
     CellRef g = goal(row.query);
     ASSERT_EQ(unify(get_arg(g, 0), get_arg(g, 1)), 1);
     std::string text = written(get_arg(g, 0));
@@ -86,10 +86,10 @@ TEST_F(WriterTest, CyclicTermsEndWithAMarker) {
 TEST_F(WriterTest, AnswersListEveryVariableInOrder) {
   read("Y = 1, X = f(Z), _ = a");
   EXPECT_EQ(answer(), "Y = _, X = _, Z = _, _ = _.\r\n");
-  EXPECT_EQ(solution_count, 1);
+  EXPECT_EQ(runtime.query.solution_count, 1);
   read("true");
   EXPECT_EQ(answer(), "true.\r\n");
-  EXPECT_EQ(solution_count, 2);
+  EXPECT_EQ(runtime.query.solution_count, 2);
 }
 
 }  // namespace

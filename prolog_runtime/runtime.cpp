@@ -1,0 +1,26 @@
+#include "runtime.h"
+
+#include "arena.h"
+#include "console.h"
+#include "platform.h"
+
+namespace prolog {
+
+Runtime runtime;
+
+void setup_runtime() {
+  open_console();
+  void* block = os::virtual_alloc(ARENA_SIZE);
+  if (!block) fatal_exit();
+  bind_arena(static_cast<unsigned char*>(block));
+  reset_runtime();
+}
+
+void reset_query_state() { runtime.query = QueryState{}; }
+
+void reset_runtime() {
+  runtime.run = RunState{};
+  reset_query_state();
+}
+
+}  // namespace prolog

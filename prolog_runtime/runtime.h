@@ -1,0 +1,108 @@
+// The runtime's whole state in one record: the views of the Arena, the
+// console streams, what lasts for the run and what belongs to one query.
+// Every component reads and writes its counters here, so resetting is
+// assigning a fresh record and nothing can be forgotten; the program, the
+// tests, the fuzzer and the benchmarks all reset through the two calls below.
+//
+// Invariants:
+//  1. `arena` and `console` are set once, by setup_runtime, and never again.
+//  2. A fresh QueryState (all zero, Unwind::NONE) is an empty query: no
+//     cell, binding, frame or query variable in use, nothing read yet.
+//  3. A fresh RunState is the run as at start: no asserted fact, no user
+//     atom, no stored cell, no interactive loop running.
+#pragma once
+
+#include <cstdint>
+
+#include "cells.h"
+
+namespace prolog {
+
+// Typed views of the Arena's regions, set once by bind_arena.
+struct Regions {
+  Cell* query_heap;
+  Cell* store_heap;
+  CellRef* trail;
+  ChoiceFrame* choice_stack;
+  char* atom_pool;
+  char* input_line;
+  char* token_buffer;
+  char* query_var_pool;
+  CellRef* clause_var_map;
+  CellRef* query_var_cells;
+  std::uint32_t* query_var_names;  // offsets into query_var_pool
+  std::uint32_t* user_atom_names;  // offsets into atom_pool
+  DynamicClause* clause_table;
+  CellRef* assert_keys;
+  CellRef* assert_values;
+  CellRef* rename_keys;
+  CellRef* rename_values;
+};
+
+// The standard streams, as the platform's handles.
+struct ConsoleState {
+  std::intptr_t output;
+  std::intptr_t input;
+  // A read delivered nothing at all: the input has ended.
+  bool input_ended;
+};
+
+// Why the search is being left early.
+enum class Unwind : std::uint8_t {
+  NONE,
+  CUT,      // a `!` proved its rest: the alternatives before it are pruned
+  RESTART,  // a nested `repl` replaces the running query for good
+};
+
+// What lasts for the whole run.
+struct RunState {
+  std::int32_t store_top;        // StoreHeap cells in use
+  std::int32_t clause_count;     // ClauseTable slots filled
+  // No slot below this one is live: scans of the table may start here,
+  // since a retracted slot never becomes live again.
+  std::int32_t first_live_slot;
+  std::int32_t user_atom_count;
+  std::uint32_t atom_pool_used;  // bytes of the atom pool in use
+  bool loop_running;             // the interactive loop has started
+};
+
+// What belongs to the query being answered.
+struct QueryState {
+  std::int32_t heap_top;          // QueryHeap cells in use
+  std::int32_t trail_top;         // Trail entries in use
+  std::int32_t choice_depth;      // open ChoiceFrames
+  std::int32_t var_count;         // QueryVarTable entries
+  std::uint32_t var_pool_used;    // bytes of the query variable name pool
+  std::uint32_t read_position;    // the reader's index into the input line
+  bool intern_failed;             // the reader met a name it could not store
+  Unwind unwinding;
+  std::int32_t solution_count;    // answers written so far
+  std::int32_t copy_var_count;    // variables of the fact being stored
+  std::int32_t rename_var_count;  // variables of the fact being renamed
+  // The writer's bound on a cyclic term (see writer.h).
+  bool writer_cut_made;
+  std::int32_t writer_nodes_left;
+};
+
+struct Runtime {
+  Regions arena;
+  ConsoleState console;
+  RunState run;
+  QueryState query;
+};
+
+extern Runtime runtime;
+
+// Opens the streams, obtains the Arena and resets the runtime. Ends the
+// process as an exhausted capacity does (exit code 2, nothing written) when
+// the Arena cannot be had. Called once per process.
+void setup_runtime();
+
+// Empties what belongs to one query; called before each query is read.
+void reset_query_state();
+
+// Puts the run back as at start-up, with an empty query. The Arena's
+// content is left as it is. REQUIRES: setup_runtime has run.
+void reset_runtime();
+
+}  // namespace prolog
