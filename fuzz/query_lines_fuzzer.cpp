@@ -8,9 +8,11 @@
 #include <cstdint>
 #include <cstring>
 
+#include "alternative_budget.h"
 #include "arena.h"
 #include "arena_map.h"
 #include "runtime.h"
+#include "exhausted.h"
 #include "fuzz_input.h"
 #include "invariant_checks.h"
 #include "repl.h"
@@ -50,6 +52,9 @@ void answer_lines(const std::uint8_t* data, std::size_t size) {
   }
 }
 
+// A capacity running out ends the input, as it ends the process.
+void end_input(Capacity) { fuzz_input::land(); }
+
 void start_fresh() {
   fuzz_arena::clear_regions();
   reset_runtime();
@@ -60,6 +65,8 @@ void start_fresh() {
 extern "C" int LLVMFuzzerInitialize(int*, char*** argv) {
   fuzz_stack::ensure_solver_stack(*argv);
   setup_runtime();
+  set_exhausted_handler(end_input);
+  fuzz_budget::charge_every_alternative();
   fuzz_arena::poison_gaps();
   return 0;
 }

@@ -1,6 +1,6 @@
 #include "arena.h"
 
-#include "console.h"
+#include "exhausted.h"
 
 namespace prolog {
 
@@ -13,8 +13,8 @@ T* region(unsigned char* block, std::uint32_t offset) {
 
 // Takes the next cell of a heap and writes all four of its words.
 inline CellRef take_cell(Cell* heap, std::int32_t& top, std::int32_t capacity,
-                         const Cell& content) {
-  if (top >= capacity) fatal_exit();
+                         Capacity which, const Cell& content) {
+  if (top >= capacity) capacity_exhausted(which);
   CellRef ref = top++;
   heap[ref] = content;
   return ref;
@@ -26,13 +26,13 @@ constexpr Cell FRESH_CELL{0, 0, NO_CELL, NO_CELL};
 
 CellRef make_query(std::int32_t tag, std::int32_t w1, std::int32_t w2,
                    std::int32_t w3) {
-  return take_cell(runtime.arena.query_heap, runtime.query.heap_top, QUERY_HEAP_CELLS,
+  return take_cell(runtime.arena.query_heap, runtime.query.heap_top, QUERY_HEAP_CELLS, Capacity::QUERY_HEAP,
                    Cell{tag, w1, w2, w3});
 }
 
 CellRef make_store(std::int32_t tag, std::int32_t w1, std::int32_t w2,
                    std::int32_t w3) {
-  return take_cell(runtime.arena.store_heap, runtime.run.store_top, STORE_HEAP_CELLS,
+  return take_cell(runtime.arena.store_heap, runtime.run.store_top, STORE_HEAP_CELLS, Capacity::STORE_HEAP,
                    Cell{tag, w1, w2, w3});
 }
 
@@ -57,11 +57,11 @@ void bind_arena(unsigned char* block) {
 }
 
 CellRef new_query_cell() {
-  return take_cell(runtime.arena.query_heap, runtime.query.heap_top, QUERY_HEAP_CELLS, FRESH_CELL);
+  return take_cell(runtime.arena.query_heap, runtime.query.heap_top, QUERY_HEAP_CELLS, Capacity::QUERY_HEAP, FRESH_CELL);
 }
 
 CellRef new_store_cell() {
-  return take_cell(runtime.arena.store_heap, runtime.run.store_top, STORE_HEAP_CELLS, FRESH_CELL);
+  return take_cell(runtime.arena.store_heap, runtime.run.store_top, STORE_HEAP_CELLS, Capacity::STORE_HEAP, FRESH_CELL);
 }
 
 CellRef make_atom(AtomId id) { return make_query(TAG_ATOM, id, NO_CELL, NO_CELL); }

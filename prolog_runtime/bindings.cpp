@@ -1,11 +1,18 @@
 #include "bindings.h"
 
-#include "console.h"
+#include "exhausted.h"
+#include "test_hooks.h"
 
 namespace prolog {
 
+#if defined(PROLOG_TEST_HOOKS)
+void (*test_hooks::before_pop_frame)() = nullptr;
+#endif
+
 void trail_push(CellRef var) {
-  if (runtime.query.trail_top >= TRAIL_ENTRIES) fatal_exit();
+  if (runtime.query.trail_top >= TRAIL_ENTRIES) {
+    capacity_exhausted(Capacity::TRAIL);
+  }
   runtime.arena.trail[runtime.query.trail_top++] = var;
 }
 
@@ -17,13 +24,16 @@ void undo_to(std::int32_t mark) {
 }
 
 void push_frame() {
-  if (runtime.query.choice_depth >= CHOICE_FRAMES) fatal_exit();
+  if (runtime.query.choice_depth >= CHOICE_FRAMES) {
+    capacity_exhausted(Capacity::CHOICE_STACK);
+  }
   ChoiceFrame& frame = runtime.arena.choice_stack[runtime.query.choice_depth++];
   frame.query_top = runtime.query.heap_top;
   frame.trail_top = runtime.query.trail_top;
 }
 
 void pop_frame() {
+  PROLOG_TEST_HOOK(before_pop_frame);
   if (runtime.query.choice_depth == 0) return;
   const ChoiceFrame& frame = runtime.arena.choice_stack[--runtime.query.choice_depth];
   undo_to(frame.trail_top);

@@ -6,11 +6,12 @@
 //  2. A ChoiceFrame saves the QueryHeap top and the Trail top; popping it
 //     undoes every binding made since its push and gives back every cell
 //     taken since.
-//  3. Exhausting the Trail or the ChoiceStack ends the process with
-//     FATAL_EXIT_CODE before anything is written.
+//  3. Exhausting the Trail or the ChoiceStack is capacity_exhausted, before
+//     anything is written.
 #pragma once
 
 #include "arena.h"
+#include "checks.h"
 
 namespace prolog {
 
@@ -25,6 +26,8 @@ void trail_push(CellRef var);
 
 // REQUIRES: var is a dereferenced, unbound QueryHeap variable.
 inline void bind(CellRef var, CellRef value) {
+  PROLOG_REQUIRE(var >= 0 && var < runtime.query.heap_top);
+  PROLOG_REQUIRE(query_cell(var).tag == TAG_VAR && query_cell(var).w1 == var);
   trail_push(var);
   runtime.arena.query_heap[var].w1 = value;
 }

@@ -33,6 +33,4 @@ const char* read_line() {
 
 bool input_ended() { return runtime.console.input_ended; }
 
-void fatal_exit() { os::exit_process(FATAL_EXIT_CODE); }
-
 }  // namespace prolog

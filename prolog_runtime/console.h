@@ -1,5 +1,5 @@
 // Console services: the two standard streams, one unbuffered write per
-// text, one read per query text, and the fatal exit.
+// text and one read per query text.
 //
 // Invariants:
 //  1. Every text is handed to the platform the moment it is written; the
@@ -23,7 +23,5 @@ const char* read_line();
 // True once a read delivered nothing at all: the input has ended (or
 // cannot be read), as opposed to a line that was empty once trimmed.
 bool input_ended();
-
-[[noreturn]] void fatal_exit();
 
 }  // namespace prolog

@@ -2,6 +2,7 @@
 
 #include "arena.h"
 #include "console.h"
+#include "exhausted.h"
 #include "platform.h"
 
 namespace prolog {
@@ -11,7 +12,7 @@ Runtime runtime;
 void setup_runtime() {
   open_console();
   void* block = os::virtual_alloc(ARENA_SIZE);
-  if (!block) fatal_exit();
+  if (!block) capacity_exhausted(Capacity::ARENA_BLOCK);
   bind_arena(static_cast<unsigned char*>(block));
   reset_runtime();
 }

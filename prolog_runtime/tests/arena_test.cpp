@@ -6,6 +6,7 @@
 namespace {
 
 using namespace prolog;
+using prolog_test::exhausted_by;
 using prolog_test::RuntimeTest;
 
 using ArenaTest = RuntimeTest;
@@ -64,16 +65,18 @@ TEST_F(ArenaTest, HeapsAreSeparate) {
   EXPECT_EQ(runtime.run.store_top, 6);
 }
 
-TEST_F(ArenaTest, LastQueryCellIsGivenThenTheProcessEnds) {
+TEST_F(ArenaTest, LastQueryCellIsGivenThenTheQueryHeapIsExhausted) {
   for (int i = 0; i < QUERY_HEAP_CELLS - 1; ++i) new_query_cell();
   EXPECT_EQ(new_query_cell(), QUERY_HEAP_CELLS - 1);
-  EXPECT_EXIT(new_query_cell(), testing::ExitedWithCode(FATAL_EXIT_CODE), "");
+  EXPECT_EQ(exhausted_by([] { new_query_cell(); }), Capacity::QUERY_HEAP);
+  EXPECT_EQ(exhausted_by([] { make_int(1); }), Capacity::QUERY_HEAP);
 }
 
-TEST_F(ArenaTest, LastStoreCellIsGivenThenTheProcessEnds) {
+TEST_F(ArenaTest, LastStoreCellIsGivenThenTheStoreHeapIsExhausted) {
   for (int i = 0; i < STORE_HEAP_CELLS - 1; ++i) new_store_cell();
   EXPECT_EQ(new_store_cell(), STORE_HEAP_CELLS - 1);
-  EXPECT_EXIT(new_store_cell(), testing::ExitedWithCode(FATAL_EXIT_CODE), "");
+  EXPECT_EQ(exhausted_by([] { new_store_cell(); }), Capacity::STORE_HEAP);
+  EXPECT_EQ(exhausted_by([] { make_store_arg(0, NO_CELL); }), Capacity::STORE_HEAP);
 }
 
 }  // namespace

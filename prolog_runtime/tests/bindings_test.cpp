@@ -77,17 +77,17 @@ TEST_F(BindingsTest, PopAndDropOnEmptyStackChangeNothing) {
   EXPECT_EQ(runtime.query.choice_depth, 0);
 }
 
-TEST_F(BindingsTest, FullTrailEndsTheProcess) {
+TEST_F(BindingsTest, FullTrailIsExhausted) {
   CellRef x = make_var();
   for (int i = 0; i < TRAIL_ENTRIES; ++i) bind(x, x);  // each is recorded
   EXPECT_EQ(runtime.query.trail_top, TRAIL_ENTRIES);
-  EXPECT_EXIT(bind(x, x), testing::ExitedWithCode(FATAL_EXIT_CODE), "");
+  EXPECT_EQ(prolog_test::exhausted_by([x] { bind(x, x); }), Capacity::TRAIL);
 }
 
-TEST_F(BindingsTest, FullChoiceStackEndsTheProcess) {
+TEST_F(BindingsTest, FullChoiceStackIsExhausted) {
   for (int i = 0; i < CHOICE_FRAMES; ++i) push_frame();
   EXPECT_EQ(runtime.query.choice_depth, CHOICE_FRAMES);
-  EXPECT_EXIT(push_frame(), testing::ExitedWithCode(FATAL_EXIT_CODE), "");
+  EXPECT_EQ(prolog_test::exhausted_by(push_frame), Capacity::CHOICE_STACK);
 }
 
 }  // namespace

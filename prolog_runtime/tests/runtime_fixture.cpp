@@ -7,15 +7,37 @@
 #include "solver.h"
 #include "writer.h"
 
+namespace prolog {
+
+void PrintTo(Capacity which, std::ostream* out) { *out << capacity_name(which); }
+
+}  // namespace prolog
+
 namespace prolog_test {
 
 using namespace prolog;
+
+namespace {
+
+void throw_exhausted(Capacity which) { throw Exhausted{which}; }
+
+}  // namespace
+
+std::optional<Capacity> exhausted_by(const std::function<void()>& work) {
+  try {
+    work();
+  } catch (const Exhausted& exhausted) {
+    return exhausted.which;
+  }
+  return std::nullopt;
+}
 
 void RuntimeTest::SetUp() {
   static bool set_up = false;
   if (!set_up) setup_runtime();
   set_up = true;
   reset_runtime();
+  set_exhausted_handler(throw_exhausted);
   fake_console::reset();
 }
 

@@ -1,17 +1,35 @@
-// A runtime set up on the in-memory console, fresh for every test: counters
-// at 0 as at start, nothing written or queued.
+// A runtime set up on the in-memory console, fresh for every test: reset
+// as at start, nothing written or queued, and a capacity that runs out
+// throws Exhausted instead of ending the test process.
 #pragma once
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <optional>
+#include <ostream>
 #include <string>
 
 #include "arena.h"
 #include "console.h"
+#include "exhausted.h"
 #include "solver.h"
 #include "fake_console.h"
 
+namespace prolog {
+// Lets a failed expectation name the capacity.
+void PrintTo(Capacity which, std::ostream* out);
+}  // namespace prolog
+
 namespace prolog_test {
+
+// What the tests' handler throws when a capacity runs out.
+struct Exhausted {
+  prolog::Capacity which;
+};
+
+// The capacity that ran out while `work` ran, or nullopt when none did.
+std::optional<prolog::Capacity> exhausted_by(const std::function<void()>& work);
 
 class RuntimeTest : public testing::Test {
  protected:
