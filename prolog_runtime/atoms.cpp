@@ -8,13 +8,9 @@ namespace {
 
 // Position k holds the name of atom k + 1.
 constexpr const char* BUILTIN_NAMES[BUILTIN_ATOM_COUNT] = {
-    "[]",     ".",       "true",    "fail",       "!",
-    "=",      "\\=",     "==",      "<",          "=<",
-    ">",      ">=",      "write",   "writeln",    "nl",
-    "var",    "nonvar",  "atom",    "integer",    "string",
-    "assert", "asserta", "assertz", "retract",    "repl",
-    "halt",   "quit",    "parent",  "john",       "mary",
-    "susan",  "anna",    "ancestor", "main",      "Interactive PROLOG runtime",
+#define PROLOG_ATOM_NAME(id, name) name,
+    PROLOG_BUILTIN_ATOMS(PROLOG_ATOM_NAME)
+#undef PROLOG_ATOM_NAME
 };
 
 const char* user_atom(std::int32_t index) {

@@ -1,8 +1,9 @@
 // The atom table: names of atoms, functors and string texts as AtomIds.
 //
 // Invariants:
-//  1. Ids 1..35 are the built-in names, fixed at build time; ids 36..547
-//     are user atoms, numbered in the order they were interned.
+//  1. Ids 1..BUILTIN_ATOM_COUNT are the built-in names, fixed at build
+//     time; the USER_ATOMS ids after them are user atoms, numbered in the
+//     order they were interned.
 //  2. Every name has exactly one id: built-in names are searched first and a
 //     user atom is added only when no entry matches.
 //  3. A user atom is never removed, moved or renumbered; its name lies in
@@ -15,46 +16,54 @@
 
 namespace prolog {
 
-// The built-in atoms, by id.
+// X(id, name): the built-in atoms, numbered from 1 in this order. The
+// enum, the name table and the count are all made from this one list.
+#define PROLOG_BUILTIN_ATOMS(X)           \
+  X(EMPTY_LIST_NAME, "[]")                \
+  X(DOT, ".")                             \
+  X(TRUE, "true")                         \
+  X(FAIL, "fail")                         \
+  X(CUT, "!")                             \
+  X(UNIFY, "=")                           \
+  X(NOT_UNIFY, "\\=")                     \
+  X(EQUAL, "==")                          \
+  X(LESS, "<")                            \
+  X(LESS_EQUAL, "=<")                     \
+  X(GREATER, ">")                         \
+  X(GREATER_EQUAL, ">=")                  \
+  X(WRITE, "write")                       \
+  X(WRITELN, "writeln")                   \
+  X(NL, "nl")                             \
+  X(VAR, "var")                           \
+  X(NONVAR, "nonvar")                     \
+  X(ATOM, "atom")                         \
+  X(INTEGER, "integer")                   \
+  X(STRING, "string")                     \
+  X(ASSERT, "assert")                     \
+  X(ASSERTA, "asserta")                   \
+  X(ASSERTZ, "assertz")                   \
+  X(RETRACT, "retract")                   \
+  X(REPL, "repl")                         \
+  X(HALT, "halt")                         \
+  X(QUIT, "quit")                         \
+  X(PARENT, "parent")                     \
+  X(JOHN, "john")                         \
+  X(MARY, "mary")                         \
+  X(SUSAN, "susan")                       \
+  X(ANNA, "anna")                         \
+  X(ANCESTOR, "ancestor")                 \
+  X(MAIN, "main")                         \
+  X(BANNER, "Interactive PROLOG runtime")
+
 enum BuiltinAtom : AtomId {
   ATOM_NONE = 0,
-  ATOM_EMPTY_LIST_NAME = 1,  // '[]'
-  ATOM_DOT = 2,
-  ATOM_TRUE = 3,
-  ATOM_FAIL = 4,
-  ATOM_CUT = 5,
-  ATOM_UNIFY = 6,
-  ATOM_NOT_UNIFY = 7,
-  ATOM_EQUAL = 8,
-  ATOM_LESS = 9,
-  ATOM_LESS_EQUAL = 10,
-  ATOM_GREATER = 11,
-  ATOM_GREATER_EQUAL = 12,
-  ATOM_WRITE = 13,
-  ATOM_WRITELN = 14,
-  ATOM_NL = 15,
-  ATOM_VAR = 16,
-  ATOM_NONVAR = 17,
-  ATOM_ATOM = 18,
-  ATOM_INTEGER = 19,
-  ATOM_STRING = 20,
-  ATOM_ASSERT = 21,
-  ATOM_ASSERTA = 22,
-  ATOM_ASSERTZ = 23,
-  ATOM_RETRACT = 24,
-  ATOM_REPL = 25,
-  ATOM_HALT = 26,
-  ATOM_QUIT = 27,
-  ATOM_PARENT = 28,
-  ATOM_JOHN = 29,
-  ATOM_MARY = 30,
-  ATOM_SUSAN = 31,
-  ATOM_ANNA = 32,
-  ATOM_ANCESTOR = 33,
-  ATOM_MAIN = 34,
-  ATOM_BANNER = 35,
+#define PROLOG_ATOM_ID(id, name) ATOM_##id,
+  PROLOG_BUILTIN_ATOMS(PROLOG_ATOM_ID)
+#undef PROLOG_ATOM_ID
+  ATOM_END_OF_BUILTINS
 };
 
+constexpr std::int32_t BUILTIN_ATOM_COUNT = ATOM_END_OF_BUILTINS - 1;
 constexpr AtomId FIRST_USER_ATOM = BUILTIN_ATOM_COUNT + 1;
 
 // 1 when the first `length` bytes of `text` are the whole of `name`.

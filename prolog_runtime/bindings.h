@@ -18,7 +18,7 @@ namespace prolog {
 // The end of t's binding chain: a non-variable or an unbound variable.
 inline CellRef deref(CellRef t) {
   const Cell* heap = runtime.arena.query_heap;
-  while (heap[t].tag == TAG_VAR && heap[t].w1 != t) t = heap[t].w1;
+  while (heap[t].tag == TAG_VAR && binding_of(heap[t]) != t) t = binding_of(heap[t]);
   return t;
 }
 
@@ -27,7 +27,7 @@ void trail_push(CellRef var);
 // REQUIRES: var is a dereferenced, unbound QueryHeap variable.
 inline void bind(CellRef var, CellRef value) {
   PROLOG_REQUIRE(var >= 0 && var < runtime.query.heap_top);
-  PROLOG_REQUIRE(query_cell(var).tag == TAG_VAR && query_cell(var).w1 == var);
+  PROLOG_REQUIRE(binding_of(query_cell(var)) == var);
   trail_push(var);
   runtime.arena.query_heap[var].w1 = value;
 }

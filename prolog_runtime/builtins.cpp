@@ -79,11 +79,9 @@ void do_retract(CellRef goal, CellRef rest) {
 void do_unify(CellRef goal, CellRef rest) {
   continue_if(unify(arg0(goal), arg1(goal)), rest);
 }
+// `\=` holds when the two terms could not be unified; it keeps no binding.
 void do_not_unify(CellRef goal, CellRef rest) {
-  push_frame();
-  int unified = unify(arg0(goal), arg1(goal));
-  pop_frame();
-  continue_if(!unified, rest);
+  continue_if(!unifiable(arg0(goal), arg1(goal)), rest);
 }
 // `==` holds when the two terms could be unified; it keeps no binding.
 void do_equal(CellRef goal, CellRef rest) {
@@ -96,7 +94,7 @@ void do_compare(CellRef goal, CellRef rest) {
   const Cell& left = query_cell(deref(arg0(goal)));
   const Cell& right = query_cell(deref(arg1(goal)));
   if (left.tag != TAG_INT || right.tag != TAG_INT) return;
-  continue_if(holds(left.w1, right.w1), rest);
+  continue_if(holds(int_of(left), int_of(right)), rest);
 }
 bool less(std::int32_t a, std::int32_t b) { return a < b; }
 bool less_equal(std::int32_t a, std::int32_t b) { return a <= b; }

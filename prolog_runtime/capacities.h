@@ -21,9 +21,8 @@ constexpr std::int32_t STORE_HEAP_CELLS = 16384;
 constexpr std::int32_t TRAIL_ENTRIES = 16384;
 // Open alternatives of the search; one per clause or fact being tried.
 constexpr std::int32_t CHOICE_FRAMES = 4096;
-// Names met in queries: 512 ids after the 35 built-in ones, their bytes in
-// a 64 KiB pool of which at most 65535 are ever used.
-constexpr std::int32_t BUILTIN_ATOM_COUNT = 35;
+// Names met in queries: 512 ids after the built-in ones (atoms.h), their
+// bytes in a 64 KiB pool of which at most 65535 are ever used.
 constexpr std::int32_t USER_ATOMS = 512;
 constexpr std::uint32_t ATOM_POOL_BYTES = 65536;
 // One read of input: 4095 bytes and a NUL.

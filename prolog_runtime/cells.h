@@ -1,10 +1,12 @@
 // The records the Arena's regions hold: term cells, choice frames and
-// asserted-fact slots, each 16 bytes.
+// asserted-fact slots, each 16 bytes; and the named readers of a cell's
+// words, which check the cell's kind in the check builds (checks.h).
 #pragma once
 
 #include <cstdint>
 
 #include "capacities.h"
+#include "checks.h"
 
 namespace prolog {
 
@@ -33,6 +35,74 @@ struct Cell {
   std::int32_t w3;
 };
 static_assert(sizeof(Cell) == CELL_BYTES);
+
+// The words of a cell by kind. REQUIRES: the cell is of the kind named.
+inline CellRef binding_of(const Cell& var) {
+  PROLOG_REQUIRE(var.tag == TAG_VAR);
+  return var.w1;
+}
+inline AtomId atom_of(const Cell& atom_or_string) {
+  PROLOG_REQUIRE(atom_or_string.tag == TAG_ATOM || atom_or_string.tag == TAG_STR);
+  return atom_or_string.w1;
+}
+inline std::int32_t int_of(const Cell& integer) {
+  PROLOG_REQUIRE(integer.tag == TAG_INT);
+  return integer.w1;
+}
+inline CellRef head_of(const Cell& cons) {
+  PROLOG_REQUIRE(cons.tag == TAG_CONS);
+  return cons.w2;
+}
+inline CellRef tail_of(const Cell& cons) {
+  PROLOG_REQUIRE(cons.tag == TAG_CONS);
+  return cons.w3;
+}
+inline AtomId functor_of(const Cell& compound) {
+  PROLOG_REQUIRE(compound.tag == TAG_STRUCT);
+  return compound.w1;
+}
+inline std::int32_t arity_of(const Cell& compound) {
+  PROLOG_REQUIRE(compound.tag == TAG_STRUCT);
+  return compound.w2;
+}
+inline CellRef first_link_of(const Cell& compound) {
+  PROLOG_REQUIRE(compound.tag == TAG_STRUCT);
+  return compound.w3;
+}
+// An ARG cell links one argument of a compound, or one goal of a chain.
+inline CellRef argument_of(const Cell& link) {
+  PROLOG_REQUIRE(link.tag == TAG_ARG);
+  return link.w2;
+}
+inline CellRef next_link_of(const Cell& link) {
+  PROLOG_REQUIRE(link.tag == TAG_ARG);
+  return link.w3;
+}
+
+// The one word that tells two constants of the same kind apart: the AtomId
+// of an atom or string, the value of an integer, 0 for [].
+inline std::int32_t constant_of(const Cell& constant) {
+  PROLOG_REQUIRE(constant.tag == TAG_ATOM || constant.tag == TAG_INT ||
+                 constant.tag == TAG_STR || constant.tag == TAG_NIL);
+  return constant.w1;
+}
+
+// What a callable term is looked up by: its name and its arity (0 for an
+// atom).
+struct TermKey {
+  AtomId functor;
+  std::int32_t arity;
+};
+
+inline bool is_callable(const Cell& term) {
+  return term.tag == TAG_ATOM || term.tag == TAG_STRUCT;
+}
+
+// REQUIRES: is_callable(term).
+inline TermKey key_of(const Cell& term) {
+  PROLOG_REQUIRE(is_callable(term));
+  return term.tag == TAG_ATOM ? TermKey{term.w1, 0} : TermKey{term.w1, term.w2};
+}
 
 // The saved tops of one open alternative; the other half of its 16-byte
 // entry is never used.

@@ -27,9 +27,9 @@ bool copy_args_within(CellRef link, std::int32_t n, std::int32_t depth,
     return true;
   }
   const Cell& cell = query_cell(link);
-  CellRef argument = cell.w2;
+  CellRef argument = argument_of(cell);
   CellRef rest;
-  if (!copy_args_within(cell.w3, n - 1, depth, &rest)) return false;
+  if (!copy_args_within(next_link_of(cell), n - 1, depth, &rest)) return false;
   CellRef copy = copy_within(argument, depth);
   if (copy == NO_CELL) return false;
   *first = make_store_arg(copy, rest);
@@ -61,31 +61,36 @@ CellRef copy_within(CellRef t, std::int32_t depth) {
     case TAG_INT:
     case TAG_STR:
     case TAG_NIL:
-      return make_store(cell.tag, cell.w1, NO_CELL, NO_CELL);
+      return make_store(cell.tag, constant_of(cell), NO_CELL, NO_CELL);
     case TAG_CONS: {
-      CellRef head = copy_within(cell.w2, depth);
+      CellRef head = copy_within(head_of(cell), depth);
       if (head == NO_CELL) return NO_CELL;
-      CellRef tail = copy_within(cell.w3, depth);
+      CellRef tail = copy_within(tail_of(cell), depth);
       if (tail == NO_CELL) return NO_CELL;
       return make_store(TAG_CONS, 0, head, tail);
     }
     case TAG_STRUCT: {
-      if (cell.w2 == 0) return NO_CELL;
+      std::int32_t arity = arity_of(cell);
+      if (arity == 0) return NO_CELL;
       CellRef chain;
-      if (!copy_args_within(cell.w3, cell.w2, depth, &chain)) return NO_CELL;
-      return make_store(TAG_STRUCT, cell.w1, cell.w2, chain);
+      if (!copy_args_within(first_link_of(cell), arity, depth, &chain)) {
+        return NO_CELL;
+      }
+      return make_store(TAG_STRUCT, functor_of(cell), arity, chain);
     }
     default:
       return NO_CELL;
   }
 }
 
+CellRef rename_within(CellRef t);
+
 CellRef rename_args(CellRef link, std::int32_t n) {
   if (n == 0) return NO_CELL;
   const Cell& cell = store_cell(link);
-  CellRef argument = cell.w2;
-  CellRef rest = rename_args(cell.w3, n - 1);
-  return make_arg(rename_from_store(argument), rest);
+  CellRef argument = argument_of(cell);
+  CellRef rest = rename_args(next_link_of(cell), n - 1);
+  return make_arg(rename_within(argument), rest);
 }
 
 CellRef rename_variable(CellRef var) {
@@ -99,46 +104,46 @@ CellRef rename_variable(CellRef var) {
   return fresh;
 }
 
-}  // namespace
-
-CellRef copy_to_store(CellRef t) { return copy_within(t, runtime.query.heap_top + 1); }
-
-CellRef rename_from_store(CellRef t) {
+CellRef rename_within(CellRef t) {
   const Cell cell = store_cell(t);
   switch (cell.tag) {
     case TAG_VAR:
       return rename_variable(t);
     case TAG_CONS: {
-      CellRef head = rename_from_store(cell.w2);
-      CellRef tail = rename_from_store(cell.w3);
+      CellRef head = rename_within(head_of(cell));
+      CellRef tail = rename_within(tail_of(cell));
       return make_cons(head, tail);
     }
     case TAG_STRUCT:
-      return make_struct(cell.w1, cell.w2, rename_args(cell.w3, cell.w2));
+      return make_struct(functor_of(cell), arity_of(cell),
+                         rename_args(first_link_of(cell), arity_of(cell)));
     default:
-      return make_query(cell.tag, cell.w1, NO_CELL, NO_CELL);
+      return make_query(cell.tag, constant_of(cell), NO_CELL, NO_CELL);
   }
+}
+
+}  // namespace
+
+CellRef copy_to_store(CellRef t) {
+  runtime.query.copy_var_count = 0;
+  return copy_within(t, runtime.query.heap_top + 1);
+}
+
+CellRef rename_from_store(CellRef t) {
+  runtime.query.rename_var_count = 0;
+  return rename_within(t);
 }
 
 int assert_fact(CellRef t) {
   t = deref(t);
   const Cell& cell = query_cell(t);
-  AtomId functor;
-  std::int32_t arity;
-  if (cell.tag == TAG_ATOM) {
-    functor = cell.w1;
-    arity = 0;
-  } else if (cell.tag == TAG_STRUCT) {
-    functor = cell.w1;
-    arity = cell.w2;
-  } else {
-    return 0;
-  }
-  runtime.query.copy_var_count = 0;
+  if (!is_callable(cell)) return 0;
+  TermKey key = key_of(cell);
   CellRef copy = copy_to_store(t);
   if (copy == NO_CELL) return 0;
   if (runtime.run.clause_count == CLAUSE_SLOTS) return 0;
-  runtime.arena.clause_table[runtime.run.clause_count++] = DynamicClause{1, functor, arity, copy};
+  runtime.arena.clause_table[runtime.run.clause_count++] =
+      DynamicClause{1, key.functor, key.arity, copy};
   return 1;
 }
 
@@ -160,7 +165,6 @@ int retract_fact(CellRef t) {
     DynamicClause& clause = runtime.arena.clause_table[slot];
     if (!clause.live) continue;
     push_frame();
-    runtime.query.rename_var_count = 0;
     CellRef copy = rename_from_store(clause.term);
     if (unify(t, copy)) {
       retire_slot(slot);

@@ -6,7 +6,8 @@
 //     count only grows, so 512 asserts fill it for the whole run.
 //  2. A stored term is never bound or changed; its variables are store
 //     variables (w1 = own CellRef), at most 256 distinct per fact.
-//  3. Copying and renaming each share one variable map and never nest.
+//  3. Copying and renaming each have one variable map, emptied as each
+//     outermost call starts; neither nests.
 #pragma once
 
 #include "arena.h"
@@ -15,11 +16,10 @@ namespace prolog {
 
 // The StoreHeap copy of a QueryHeap term, or NO_CELL when it cannot be
 // stored (too many variables, a compound of arity 0, a cyclic term, a cell
-// of no kind). REQUIRES: runtime.query.copy_var_count set to 0 before the outermost call.
+// of no kind).
 CellRef copy_to_store(CellRef t);
 
 // A fresh QueryHeap copy of a stored term with new variables.
-// REQUIRES: runtime.query.rename_var_count set to 0 before the outermost call.
 CellRef rename_from_store(CellRef t);
 
 // 1 when the fact was stored in the next slot.

@@ -10,25 +10,6 @@
 
 namespace prolog {
 
-namespace {
-
-// The key of a dereferenced goal; false when it cannot be called.
-inline bool goal_key(const Cell& goal, AtomId* functor, std::int32_t* arity) {
-  if (goal.tag == TAG_ATOM) {
-    *functor = goal.w1;
-    *arity = 0;
-    return true;
-  }
-  if (goal.tag == TAG_STRUCT) {
-    *functor = goal.w1;
-    *arity = goal.w2;
-    return true;
-  }
-  return false;
-}
-
-}  // namespace
-
 void run_query(CellRef chain) {
   runtime.query.solution_count = 0;
   solve(chain);
@@ -43,12 +24,12 @@ void solve(CellRef chain) {
     return;
   }
   const Cell& link = query_cell(chain);
-  CellRef goal = deref(link.w2);
-  CellRef rest = link.w3;
-  AtomId functor;
-  std::int32_t arity;
-  if (!goal_key(query_cell(goal), &functor, &arity)) return;
-  if (BuiltinHandler handler = find_builtin(functor, arity)) {
+  CellRef goal = deref(argument_of(link));
+  CellRef rest = next_link_of(link);
+  const Cell& callable = query_cell(goal);
+  if (!is_callable(callable)) return;
+  TermKey key = key_of(callable);
+  if (BuiltinHandler handler = find_builtin(key.functor, key.arity)) {
     handler(goal, rest);
   } else {
     call_predicate(goal, rest);
@@ -57,10 +38,10 @@ void solve(CellRef chain) {
 
 CellRef get_arg(CellRef t, std::int32_t n) {
   const Cell& term = query_cell(deref(t));
-  if (term.tag != TAG_STRUCT || n < 0 || n >= term.w2) return NO_CELL;
-  CellRef link = term.w3;
-  while (n-- > 0) link = query_cell(link).w3;
-  return query_cell(link).w2;
+  if (term.tag != TAG_STRUCT || n < 0 || n >= arity_of(term)) return NO_CELL;
+  CellRef link = first_link_of(term);
+  while (n-- > 0) link = next_link_of(query_cell(link));
+  return argument_of(query_cell(link));
 }
 
 void call_predicate(CellRef goal, CellRef rest) {
@@ -69,9 +50,8 @@ void call_predicate(CellRef goal, CellRef rest) {
 }
 
 void call_compiled(CellRef goal, CellRef rest) {
-  const Cell& g = query_cell(goal);
-  const CompiledPredicate* predicate =
-      g.tag == TAG_ATOM ? find_compiled(g.w1, 0) : find_compiled(g.w1, g.w2);
+  TermKey key = key_of(query_cell(goal));
+  const CompiledPredicate* predicate = find_compiled(key.functor, key.arity);
   if (!predicate) return;
   for (std::int32_t i = 0; i < predicate->builder_count; ++i) {
     push_frame();
@@ -85,14 +65,13 @@ void call_compiled(CellRef goal, CellRef rest) {
 // The count is read on every turn, so facts that the rest of the proof
 // asserts are found by this same call when their slot is reached.
 void call_dynamic(CellRef goal, CellRef rest) {
-  const Cell& g = query_cell(goal);
-  AtomId functor = g.w1;
-  std::int32_t arity = g.tag == TAG_ATOM ? 0 : g.w2;
+  TermKey key = key_of(query_cell(goal));
   for (std::int32_t slot = runtime.run.first_live_slot; slot < runtime.run.clause_count; ++slot) {
     const DynamicClause& fact = runtime.arena.clause_table[slot];
-    if (!fact.live || fact.functor != functor || fact.arity != arity) continue;
+    if (!fact.live || fact.functor != key.functor || fact.arity != key.arity) {
+      continue;
+    }
     push_frame();
-    runtime.query.rename_var_count = 0;
     CellRef copy = rename_from_store(fact.term);
     if (unify(goal, copy)) solve(rest);
     pop_frame();

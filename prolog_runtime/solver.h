@@ -26,6 +26,7 @@ void solve(CellRef chain);
 // t is no compound or has fewer arguments.
 CellRef get_arg(CellRef t, std::int32_t n);
 
+// REQUIRES (all three): goal is a dereferenced callable term.
 void call_predicate(CellRef goal, CellRef rest);
 void call_compiled(CellRef goal, CellRef rest);
 void call_dynamic(CellRef goal, CellRef rest);

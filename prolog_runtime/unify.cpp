@@ -31,22 +31,26 @@ int unify_within(CellRef a, CellRef b, std::int32_t depth) {
       case TAG_ATOM:
       case TAG_INT:
       case TAG_STR:
-        return ca.w1 == cb.w1;
+        return constant_of(ca) == constant_of(cb);
       case TAG_NIL:
         return 1;
       case TAG_CONS:
-        if (!unify_within(ca.w2, cb.w2, depth)) return 0;
-        a = ca.w3;
-        b = cb.w3;
+        if (!unify_within(head_of(ca), head_of(cb), depth)) return 0;
+        a = tail_of(ca);
+        b = tail_of(cb);
         continue;
       case TAG_STRUCT: {
-        if (ca.w1 != cb.w1 || ca.w2 != cb.w2) return 0;
-        CellRef la = ca.w3;
-        CellRef lb = cb.w3;
-        for (std::int32_t i = 0; i < ca.w2; ++i) {
-          if (!unify_within(heap[la].w2, heap[lb].w2, depth)) return 0;
-          la = heap[la].w3;
-          lb = heap[lb].w3;
+        if (functor_of(ca) != functor_of(cb) || arity_of(ca) != arity_of(cb)) {
+          return 0;
+        }
+        CellRef la = first_link_of(ca);
+        CellRef lb = first_link_of(cb);
+        for (std::int32_t i = 0; i < arity_of(ca); ++i) {
+          if (!unify_within(argument_of(heap[la]), argument_of(heap[lb]), depth)) {
+            return 0;
+          }
+          la = next_link_of(heap[la]);
+          lb = next_link_of(heap[lb]);
         }
         return 1;
       }

@@ -43,8 +43,8 @@ void write_list(CellRef t, std::int32_t depth) {
       break;
     }
     if (!first) write_text(", ");
-    write_within(cell.w2, depth);
-    t = cell.w3;
+    write_within(head_of(cell), depth);
+    t = tail_of(cell);
     first = false;
   }
   write_text("]");
@@ -52,13 +52,13 @@ void write_list(CellRef t, std::int32_t depth) {
 
 // compound -> name "(" argument {", " argument} ")"
 void write_compound(const Cell& cell, std::int32_t depth) {
-  write_atom(cell.w1);
+  write_atom(functor_of(cell));
   write_text("(");
-  CellRef link = cell.w3;
-  for (std::int32_t i = 0; i < cell.w2; ++i) {
+  CellRef link = first_link_of(cell);
+  for (std::int32_t i = 0; i < arity_of(cell); ++i) {
     if (i > 0) write_text(", ");
-    write_within(query_cell(link).w2, depth);
-    link = query_cell(link).w3;
+    write_within(argument_of(query_cell(link)), depth);
+    link = next_link_of(query_cell(link));
   }
   write_text(")");
 }
@@ -75,15 +75,15 @@ void write_within(CellRef t, std::int32_t depth) {
       write_text("_");
       break;
     case TAG_ATOM:
-      write_atom(cell.w1);
+      write_atom(atom_of(cell));
       break;
     case TAG_STR:
       write_text("\"");
-      write_atom(cell.w1);
+      write_atom(atom_of(cell));
       write_text("\"");
       break;
     case TAG_INT:
-      write_int(cell.w1);
+      write_int(int_of(cell));
       break;
     case TAG_NIL:
       write_text("[]");

@@ -33,7 +33,7 @@ CellRef read_goal(const char* text) {
   CellRef chain = read_placed();
   // A benchmark on a text that does not read would time nothing useful.
   if (chain == NO_CELL) std::abort();
-  return query_cell(chain).w2;
+  return argument_of(query_cell(chain));
 }
 
 CellRef int_list(int n) {

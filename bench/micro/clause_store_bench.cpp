@@ -20,7 +20,6 @@ void BM_rename_from_store(benchmark::State& state) {
   const std::int32_t mark = runtime.query.heap_top;
   for (auto _ : state) {
     runtime.query.heap_top = mark;
-    runtime.query.rename_var_count = 0;
     benchmark::DoNotOptimize(rename_from_store(stored));
   }
   state.counters["cells"] = runtime.run.store_top;

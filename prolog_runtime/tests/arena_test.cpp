@@ -60,7 +60,7 @@ TEST_F(ArenaTest, HeapsAreSeparate) {
   for (int i = 0; i < 6; ++i) make_store_arg(100 + i, NO_CELL);
   EXPECT_EQ(query_cell(5).tag, TAG_ATOM);
   EXPECT_EQ(store_cell(5).tag, TAG_ARG);
-  EXPECT_EQ(store_cell(5).w2, 105);
+  EXPECT_EQ(argument_of(store_cell(5)), 105);
   EXPECT_EQ(runtime.query.heap_top, 6);
   EXPECT_EQ(runtime.run.store_top, 6);
 }

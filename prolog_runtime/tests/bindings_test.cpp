@@ -8,7 +8,7 @@ namespace {
 using namespace prolog;
 using BindingsTest = prolog_test::RuntimeTest;
 
-bool unbound(CellRef v) { return query_cell(v).w1 == v; }
+bool unbound(CellRef v) { return binding_of(query_cell(v)) == v; }
 
 TEST_F(BindingsTest, DerefFollowsTheWholeChain) {
   CellRef x = make_var();

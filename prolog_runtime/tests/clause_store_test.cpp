@@ -20,7 +20,6 @@ class StoreTest : public prolog_test::RuntimeTest {
   }
   // The stored term of slot n, renamed and written.
   std::string stored(std::int32_t slot) {
-    runtime.query.rename_var_count = 0;
     return written(rename_from_store(runtime.arena.clause_table[slot].term));
   }
 };
@@ -55,8 +54,8 @@ TEST_F(StoreTest, AssertAcceptsOnlyAtomsAndCompounds) {
 
 TEST_F(StoreTest, BindingsAreFollowedWhenCopying) {
   CellRef chain = read("X = a, t(p(X))");
-  CellRef unify_goal = query_cell(chain).w2;
-  CellRef t = query_cell(query_cell(chain).w3).w2;
+  CellRef unify_goal = argument_of(query_cell(chain));
+  CellRef t = argument_of(query_cell(next_link_of(query_cell(chain))));
   ASSERT_EQ(unify(get_arg(unify_goal, 0), get_arg(unify_goal, 1)), 1);
   ASSERT_EQ(assert_fact(get_arg(t, 0)), 1);
   EXPECT_EQ(stored(0), "p(a)");
@@ -66,15 +65,13 @@ TEST_F(StoreTest, BindingsAreFollowedWhenCopying) {
 
 TEST_F(StoreTest, RenamingSharesOneFreshVariablePerStoredOne) {
   ASSERT_EQ(assert_arg("t(p(X, X, Y))"), 1);
-  runtime.query.rename_var_count = 0;
   CellRef copy = rename_from_store(runtime.arena.clause_table[0].term);
   CellRef x1 = get_arg(copy, 0);
   CellRef x2 = get_arg(copy, 1);
   CellRef y = get_arg(copy, 2);
   EXPECT_EQ(x1, x2);
   EXPECT_NE(x1, y);
-  EXPECT_EQ(query_cell(x1).w1, x1);  // fresh and unbound
-  runtime.query.rename_var_count = 0;
+  EXPECT_EQ(binding_of(query_cell(x1)), x1);  // fresh and unbound
   CellRef again = rename_from_store(runtime.arena.clause_table[0].term);
   EXPECT_NE(get_arg(again, 0), x1);  // every use renames afresh
 }

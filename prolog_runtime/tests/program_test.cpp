@@ -39,8 +39,8 @@ TEST_F(ProgramTest, EachClauseBuildsItsCopyInFrontOfTheContinuation) {
     EXPECT_EQ(written(clause.head), row.head);
     std::string body;
     CellRef link = clause.chain;
-    for (; link != continuation && link != NO_CELL; link = query_cell(link).w3) {
-      body += written(query_cell(link).w2) + " ";
+    for (; link != continuation && link != NO_CELL; link = next_link_of(query_cell(link))) {
+      body += written(argument_of(query_cell(link))) + " ";
     }
     EXPECT_EQ(body, row.body);
     EXPECT_EQ(link, continuation);
@@ -52,7 +52,7 @@ TEST_F(ProgramTest, RuleVariablesAreSharedWithinOneBuildOnly) {
   BuiltClause first = ancestor->builders[1](NO_CELL);
   BuiltClause second = ancestor->builders[1](NO_CELL);
   CellRef x = get_arg(first.head, 0);
-  CellRef parent_goal = query_cell(first.chain).w2;
+  CellRef parent_goal = argument_of(query_cell(first.chain));
   EXPECT_EQ(get_arg(parent_goal, 0), x);
   EXPECT_NE(get_arg(second.head, 0), x);
 }
@@ -67,8 +67,8 @@ TEST_F(ProgramTest, OnlyExactKeysAreCompiled) {
 TEST_F(ProgramTest, InitialQueryIsMainAlone) {
   CellRef chain = initial_query();
   EXPECT_EQ(runtime.query.heap_top, 2);
-  EXPECT_EQ(written(query_cell(chain).w2), "main");
-  EXPECT_EQ(query_cell(chain).w3, NO_CELL);
+  EXPECT_EQ(written(argument_of(query_cell(chain))), "main");
+  EXPECT_EQ(next_link_of(query_cell(chain)), NO_CELL);
 }
 
 }  // namespace

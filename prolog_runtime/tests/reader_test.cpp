@@ -19,9 +19,9 @@ class ReaderTest : public prolog_test::RuntimeTest {
     CellRef chain = read(text);
     if (chain == NO_CELL) return "syntax_error";
     std::string out;
-    for (; chain != NO_CELL; chain = query_cell(chain).w3) {
+    for (; chain != NO_CELL; chain = next_link_of(query_cell(chain))) {
       if (!out.empty()) out += "; ";
-      out += written(query_cell(chain).w2);
+      out += written(argument_of(query_cell(chain)));
     }
     return out;
   }
@@ -95,11 +95,11 @@ TEST_F(ReaderTest, Grammar) {
 
 TEST_F(ReaderTest, StringsAndAtomsShareIds) {
   CellRef chain = read("t(\"true\", 'true', true)");
-  CellRef t = query_cell(chain).w2;
+  CellRef t = argument_of(query_cell(chain));
   EXPECT_EQ(query_cell(get_arg(t, 0)).tag, TAG_STR);
-  EXPECT_EQ(query_cell(get_arg(t, 0)).w1, ATOM_TRUE);
+  EXPECT_EQ(atom_of(query_cell(get_arg(t, 0))), ATOM_TRUE);
   EXPECT_EQ(query_cell(get_arg(t, 1)).tag, TAG_ATOM);
-  EXPECT_EQ(query_cell(get_arg(t, 2)).w1, ATOM_TRUE);
+  EXPECT_EQ(atom_of(query_cell(get_arg(t, 2))), ATOM_TRUE);
 }
 
 TEST_F(ReaderTest, VariablesAreEnteredWhenRead) {

@@ -50,7 +50,7 @@ CellRef RuntimeTest::read(const std::string& text) {
 CellRef RuntimeTest::goal(const std::string& text) {
   CellRef chain = read(text);
   EXPECT_NE(chain, NO_CELL) << text;
-  return chain == NO_CELL ? NO_CELL : query_cell(chain).w2;
+  return chain == NO_CELL ? NO_CELL : argument_of(query_cell(chain));
 }
 
 CellRef RuntimeTest::arg(const std::string& text, int n) {

@@ -55,18 +55,18 @@ TEST_F(UnifyTest, TwoVariablesBindFirstToSecond) {
   CellRef x = make_var();
   CellRef y = make_var();
   ASSERT_EQ(unify(x, y), 1);
-  EXPECT_EQ(query_cell(x).w1, y);
-  EXPECT_EQ(query_cell(y).w1, y);
+  EXPECT_EQ(binding_of(query_cell(x)), y);
+  EXPECT_EQ(binding_of(query_cell(y)), y);
   ASSERT_EQ(unify(y, make_int(5)), 1);
-  EXPECT_EQ(query_cell(deref(x)).w1, 5);
+  EXPECT_EQ(int_of(query_cell(deref(x))), 5);
 }
 
 TEST_F(UnifyTest, CyclicTermsFailInsteadOfLooping) {
   CellRef chain = read("X = f(X), Y = f(Y), X = Y");
   CellRef goals[3];
   for (CellRef& each : goals) {
-    each = query_cell(chain).w2;
-    chain = query_cell(chain).w3;
+    each = argument_of(query_cell(chain));
+    chain = next_link_of(query_cell(chain));
   }
   ASSERT_EQ(unify(get_arg(goals[0], 0), get_arg(goals[0], 1)), 1);
   ASSERT_EQ(unify(get_arg(goals[1], 0), get_arg(goals[1], 1)), 1);
@@ -100,7 +100,7 @@ TEST_F(UnifyTest, LongListsUnifyWithoutDeepRecursion) {
 TEST_F(UnifyTest, UnifiableKeepsNoBinding) {
   CellRef x = make_var();
   EXPECT_EQ(unifiable(x, make_atom(36)), 1);
-  EXPECT_EQ(query_cell(x).w1, x);
+  EXPECT_EQ(binding_of(query_cell(x)), x);
   EXPECT_EQ(unifiable(make_atom(36), make_atom(37)), 0);
   EXPECT_EQ(runtime.query.choice_depth, 0);
   EXPECT_EQ(runtime.query.heap_top, 4);  // the frames gave back nothing: unify takes no cell

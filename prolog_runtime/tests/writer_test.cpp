@@ -45,7 +45,7 @@ TEST_F(WriterTest, TermsAsWritten) {
 
 TEST_F(WriterTest, BindingChainsAndBoundTailsAreFollowed) {
   CellRef chain = read("t(X, Y, L, T)");
-  CellRef t = query_cell(chain).w2;
+  CellRef t = argument_of(query_cell(chain));
   CellRef x = get_arg(t, 0), y = get_arg(t, 1), l = get_arg(t, 2),
           tail = get_arg(t, 3);
   ASSERT_EQ(unify(x, y), 1);
