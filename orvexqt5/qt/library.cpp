@@ -2,6 +2,9 @@
 
 #include <QFile>
 #include <QTimer>
+#include <optional>
+
+#include "test_knobs.h"
 
 namespace orvex_qt {
 
@@ -41,14 +44,14 @@ void Library::process_events() { QApplication::processEvents(); }
 std::int32_t Library::exec() {
   // Closing the window before the loop runs leaves nothing to quit it.
   if (window_->close_requested()) return 0;
-  bool ok = false;
-  int close_after_ms = qEnvironmentVariableIntValue("ORVEX_AUTOCLOSE_MS", &ok);
-  if (ok) QTimer::singleShot(close_after_ms, window_.get(), &QWidget::close);
+  if (std::optional<int> close_after_ms = test_knobs::autoclose_ms()) {
+    QTimer::singleShot(*close_after_ms, window_.get(), &QWidget::close);
+  }
   return QApplication::exec();
 }
 
 void Library::write_report() const {
-  QString path = qEnvironmentVariable("ORVEX_REPORT");
+  QString path = test_knobs::report_path();
   if (path.isEmpty()) return;
   QFile report(path);
   if (!report.open(QIODevice::WriteOnly | QIODevice::Truncate)) return;

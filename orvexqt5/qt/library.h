@@ -8,10 +8,7 @@
 //  2. Members are declared so that they are destroyed databases first and
 //     application last: every connection closes while Qt still runs.
 //
-// Two environment variables serve automated runs:
-//   ORVEX_AUTOCLOSE_MS  n: exec() closes the main window n ms after it starts
-//   ORVEX_REPORT        file that shutdown() writes the window title and the
-//                       debug pane's lines to
+// Automated runs steer it through the knobs of test_knobs.h.
 #pragma once
 
 #include <QApplication>

@@ -22,6 +22,11 @@ QByteArray bytes_at(const char* address, std::int32_t length) {
 
 void log_call(const QString& call) { library->window().log(call); }
 
+// "function(arguments)"; each function passes its own name, __func__.
+QString call_text(const char* function, const QString& arguments = {}) {
+  return QStringLiteral("%1(%2)").arg(QLatin1String(function), arguments);
+}
+
 QString with_result(const QString& call, std::int64_t result) {
   return QStringLiteral("%1 -> %2").arg(call).arg(result);
 }
@@ -49,16 +54,14 @@ std::int32_t set_text(const char* function, std::uint32_t database,
                       ? QStringLiteral("<%1 bytes>").arg(bytes.size())
                       : QLatin1Char('"') + QString::fromLocal8Bit(bytes) +
                             QLatin1Char('"');
-  QString call = QStringLiteral("%1(%2, %3)")
-                     .arg(QLatin1String(function))
-                     .arg(database)
-                     .arg(shown);
+  QString call = call_text(
+      function, QStringLiteral("%1, %2").arg(QString::number(database), shown));
   return finish_call(call,
                      library->databases().set_text(database, which, bytes));
 }
 
 QString database_call(const char* function, std::uint32_t database) {
-  return QStringLiteral("%1(%2)").arg(QLatin1String(function)).arg(database);
+  return call_text(function, QString::number(database));
 }
 
 }  // namespace
@@ -70,51 +73,51 @@ std::int32_t ORVEXQT5_CALL ZOdudUdInitialize(const char* title) {
   QString shown = QString::fromLocal8Bit(title ? title : "");
   library = Library::start(shown);
   if (!library) return 0;
-  log_call(with_result(QStringLiteral("ZOdudUdInitialize(\"%1\")").arg(shown), 1));
+  log_call(with_result(call_text(__func__, QStringLiteral("\"%1\"").arg(shown)), 1));
   return 1;
 }
 
 void ORVEXQT5_CALL ZOdudUdShutdown() {
   if (!library) return;
-  log_call(QStringLiteral("ZOdudUdShutdown()"));
+  log_call(call_text(__func__));
   library.reset();
 }
 
 void ORVEXQT5_CALL ZOdudUdSetDebugVisible(std::int32_t visible) {
   if (!library) return;
-  log_call(QStringLiteral("ZOdudUdSetDebugVisible(%1)").arg(visible));
+  log_call(call_text(__func__, QString::number(visible)));
   library->window().set_debug_visible(visible != 0);
 }
 
 void ORVEXQT5_CALL ZOdudUdEnsureDefaultMenu() {
   if (!library) return;
-  log_call(QStringLiteral("ZOdudUdEnsureDefaultMenu()"));
+  log_call(call_text(__func__));
   library->window().ensure_default_menu();
 }
 
 void ORVEXQT5_CALL ZOdudUdShowWindow() {
   if (!library) return;
-  log_call(QStringLiteral("ZOdudUdShowWindow()"));
+  log_call(call_text(__func__));
   library->window().show();
 }
 
 void ORVEXQT5_CALL ZOdudUdProcessEvents() {
   if (!library) return;
-  log_call(QStringLiteral("ZOdudUdProcessEvents()"));
+  log_call(call_text(__func__));
   library->process_events();
 }
 
 std::int32_t ORVEXQT5_CALL ZOdudUdShutdownRequested() {
   if (!library) return 0;
   std::int32_t requested = library->window().close_requested() ? 1 : 0;
-  log_call(with_result(QStringLiteral("ZOdudUdShutdownRequested()"), requested));
+  log_call(with_result(call_text(__func__), requested));
   return requested;
 }
 
 std::uint32_t ORVEXQT5_CALL ZOdudUdSessionCreate(std::int32_t reserved) {
   if (!library) return 0;
   std::uint32_t session = library->databases().create_session();
-  log_call(with_result(QStringLiteral("ZOdudUdSessionCreate(%1)").arg(reserved),
+  log_call(with_result(call_text(__func__, QString::number(reserved)),
                        session));
   return session;
 }
@@ -122,7 +125,7 @@ std::uint32_t ORVEXQT5_CALL ZOdudUdSessionCreate(std::int32_t reserved) {
 std::uint32_t ORVEXQT5_CALL ZOdudUdDatabaseCreate(std::int32_t reserved) {
   if (!library) return 0;
   std::uint32_t database = library->databases().create_database();
-  log_call(with_result(QStringLiteral("ZOdudUdDatabaseCreate(%1)").arg(reserved),
+  log_call(with_result(call_text(__func__, QString::number(reserved)),
                        database));
   return database;
 }
@@ -131,74 +134,74 @@ std::int32_t ORVEXQT5_CALL ZOdudUdDatabaseSetSession(std::uint32_t database,
                                                      std::uint32_t session) {
   if (!library) return 0;
   return finish_call(
-      QStringLiteral("ZOdudUdDatabaseSetSession(%1, %2)").arg(database).arg(session),
+      call_text(__func__, QStringLiteral("%1, %2").arg(database).arg(session)),
       library->databases().set_session(database, session));
 }
 
 std::int32_t ORVEXQT5_CALL ZOdudUdDatabaseSetPath(std::uint32_t database,
                                                   const char* text,
                                                   std::int32_t length) {
-  return set_text("ZOdudUdDatabaseSetPath", database, DatabaseText::Path, text,
+  return set_text(__func__, database, DatabaseText::Path, text,
                   length);
 }
 
 std::int32_t ORVEXQT5_CALL ZOdudUdDatabaseSetDatabaseName(
     std::uint32_t database, const char* text, std::int32_t length) {
-  return set_text("ZOdudUdDatabaseSetDatabaseName", database,
+  return set_text(__func__, database,
                   DatabaseText::DatabaseName, text, length);
 }
 
 std::int32_t ORVEXQT5_CALL ZOdudUdDatabaseSetUserName(std::uint32_t database,
                                                       const char* text,
                                                       std::int32_t length) {
-  return set_text("ZOdudUdDatabaseSetUserName", database,
+  return set_text(__func__, database,
                   DatabaseText::UserName, text, length);
 }
 
 std::int32_t ORVEXQT5_CALL ZOdudUdDatabaseSetPassword(std::uint32_t database,
                                                       const char* text,
                                                       std::int32_t length) {
-  return set_text("ZOdudUdDatabaseSetPassword", database,
+  return set_text(__func__, database,
                   DatabaseText::Password, text, length);
 }
 
 std::int32_t ORVEXQT5_CALL ZOdudUdDatabaseSetAlias(std::uint32_t database,
                                                    const char* text,
                                                    std::int32_t length) {
-  return set_text("ZOdudUdDatabaseSetAlias", database, DatabaseText::Alias,
+  return set_text(__func__, database, DatabaseText::Alias,
                   text, length);
 }
 
 std::int32_t ORVEXQT5_CALL ZOdudUdDatabaseOpen(std::uint32_t database) {
   if (!library) return 0;
-  return finish_call(database_call("ZOdudUdDatabaseOpen", database),
+  return finish_call(database_call(__func__, database),
                      library->databases().open(database));
 }
 
 std::int32_t ORVEXQT5_CALL ZOdudUdDatabaseCommit(std::uint32_t database) {
   if (!library) return 0;
-  return finish_call(database_call("ZOdudUdDatabaseCommit", database),
+  return finish_call(database_call(__func__, database),
                      library->databases().commit(database));
 }
 
 std::int32_t ORVEXQT5_CALL ZOdudUdDatabaseClose(std::uint32_t database) {
   if (!library) return 0;
-  return finish_call(database_call("ZOdudUdDatabaseClose", database),
+  return finish_call(database_call(__func__, database),
                      library->databases().close(database));
 }
 
 void ORVEXQT5_CALL ZOdudUdMarkProgramFinished() {
   if (!library) return;
-  log_call(QStringLiteral("ZOdudUdMarkProgramFinished()"));
+  log_call(call_text(__func__));
   library->window().show_status(
       QStringLiteral("Program finished - close the window to exit"));
 }
 
 std::int32_t ORVEXQT5_CALL ZOdudUdExec() {
   if (!library) return 0;
-  log_call(QStringLiteral("ZOdudUdExec()"));
+  log_call(call_text(__func__));
   std::int32_t exit_code = library->exec();
-  log_call(with_result(QStringLiteral("ZOdudUdExec()"), exit_code));
+  log_call(with_result(call_text(__func__), exit_code));
   return exit_code;
 }
 

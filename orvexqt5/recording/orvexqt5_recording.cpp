@@ -21,6 +21,11 @@ constexpr std::uint32_t DATABASE_HANDLE = 9;
 
 std::int32_t shutdown_requests_asked = 0;
 
+// "function(arguments)"; each function passes its own name, __func__.
+std::string call_text(const char* function, const std::string& arguments = "") {
+  return std::string(function) + "(" + arguments + ")";
+}
+
 std::string with_result(const std::string& call, std::int64_t result) {
   return call + " -> " + std::to_string(result);
 }
@@ -40,14 +45,15 @@ bool followed_by_data(const char* address, std::int32_t length) {
 std::int32_t log_text_call(const char* function, std::uint32_t database,
                            const char* address, std::int32_t length,
                            const std::string& remark = "") {
-  log_call(std::string(function) + "(" + std::to_string(database) + ", " +
-           quoted_text(address, length) + ", " + std::to_string(length) + ")" +
+  log_call(call_text(function, std::to_string(database) + ", " +
+                                   quoted_text(address, length) + ", " +
+                                   std::to_string(length)) +
            remark);
   return 1;
 }
 
 std::int32_t log_database_call(const char* function, std::uint32_t database) {
-  log_call(std::string(function) + "(" + std::to_string(database) + ")");
+  log_call(call_text(function, std::to_string(database)));
   return 1;
 }
 
@@ -58,59 +64,59 @@ extern "C" {
 std::int32_t ORVEXQT5_CALL ZOdudUdInitialize(const char* title) {
   std::int32_t result = orvex_recording::init_result();
   std::int32_t length = title ? static_cast<std::int32_t>(std::strlen(title)) : 0;
-  log_call(with_result("ZOdudUdInitialize(" + quoted_text(title, length) + ")",
+  log_call(with_result(call_text(__func__, quoted_text(title, length)),
                        result));
   return result;
 }
 
-void ORVEXQT5_CALL ZOdudUdShutdown() { log_call("ZOdudUdShutdown()"); }
+void ORVEXQT5_CALL ZOdudUdShutdown() { log_call(call_text(__func__)); }
 
 void ORVEXQT5_CALL ZOdudUdSetDebugVisible(std::int32_t visible) {
-  log_call("ZOdudUdSetDebugVisible(" + std::to_string(visible) + ")");
+  log_call(call_text(__func__, std::to_string(visible)));
 }
 
 void ORVEXQT5_CALL ZOdudUdEnsureDefaultMenu() {
-  log_call("ZOdudUdEnsureDefaultMenu()");
+  log_call(call_text(__func__));
 }
 
-void ORVEXQT5_CALL ZOdudUdShowWindow() { log_call("ZOdudUdShowWindow()"); }
+void ORVEXQT5_CALL ZOdudUdShowWindow() { log_call(call_text(__func__)); }
 
 void ORVEXQT5_CALL ZOdudUdProcessEvents() {
-  log_call("ZOdudUdProcessEvents()");
+  log_call(call_text(__func__));
 }
 
 std::int32_t ORVEXQT5_CALL ZOdudUdShutdownRequested() {
   ++shutdown_requests_asked;
   std::int32_t at = orvex_recording::shutdown_at();
   std::int32_t result = at > 0 && shutdown_requests_asked >= at ? 1 : 0;
-  log_call(with_result("ZOdudUdShutdownRequested()", result));
+  log_call(with_result(call_text(__func__), result));
   return result;
 }
 
 std::uint32_t ORVEXQT5_CALL ZOdudUdSessionCreate(std::int32_t reserved) {
-  log_call(with_result("ZOdudUdSessionCreate(" + std::to_string(reserved) + ")",
+  log_call(with_result(call_text(__func__, std::to_string(reserved)),
                        SESSION_HANDLE));
   return SESSION_HANDLE;
 }
 
 std::uint32_t ORVEXQT5_CALL ZOdudUdDatabaseCreate(std::int32_t reserved) {
   log_call(with_result(
-      "ZOdudUdDatabaseCreate(" + std::to_string(reserved) + ")",
+      call_text(__func__, std::to_string(reserved)),
       DATABASE_HANDLE));
   return DATABASE_HANDLE;
 }
 
 std::int32_t ORVEXQT5_CALL ZOdudUdDatabaseSetSession(std::uint32_t database,
                                                      std::uint32_t session) {
-  log_call("ZOdudUdDatabaseSetSession(" + std::to_string(database) + ", " +
-           std::to_string(session) + ")");
+  log_call(call_text(__func__, std::to_string(database) + ", " +
+           std::to_string(session)));
   return 1;
 }
 
 std::int32_t ORVEXQT5_CALL ZOdudUdDatabaseSetPath(std::uint32_t database,
                                                   const char* text,
                                                   std::int32_t length) {
-  return log_text_call("ZOdudUdDatabaseSetPath", database, text, length,
+  return log_text_call(__func__, database, text, length,
                        followed_by_data(text, length)
                            ? " followed by DATA"
                            : " not followed by DATA");
@@ -118,47 +124,47 @@ std::int32_t ORVEXQT5_CALL ZOdudUdDatabaseSetPath(std::uint32_t database,
 
 std::int32_t ORVEXQT5_CALL ZOdudUdDatabaseSetDatabaseName(
     std::uint32_t database, const char* text, std::int32_t length) {
-  return log_text_call("ZOdudUdDatabaseSetDatabaseName", database, text,
+  return log_text_call(__func__, database, text,
                        length);
 }
 
 std::int32_t ORVEXQT5_CALL ZOdudUdDatabaseSetUserName(std::uint32_t database,
                                                       const char* text,
                                                       std::int32_t length) {
-  return log_text_call("ZOdudUdDatabaseSetUserName", database, text, length);
+  return log_text_call(__func__, database, text, length);
 }
 
 std::int32_t ORVEXQT5_CALL ZOdudUdDatabaseSetPassword(std::uint32_t database,
                                                       const char* text,
                                                       std::int32_t length) {
-  return log_text_call("ZOdudUdDatabaseSetPassword", database, text, length);
+  return log_text_call(__func__, database, text, length);
 }
 
 std::int32_t ORVEXQT5_CALL ZOdudUdDatabaseSetAlias(std::uint32_t database,
                                                    const char* text,
                                                    std::int32_t length) {
-  return log_text_call("ZOdudUdDatabaseSetAlias", database, text, length);
+  return log_text_call(__func__, database, text, length);
 }
 
 std::int32_t ORVEXQT5_CALL ZOdudUdDatabaseOpen(std::uint32_t database) {
-  return log_database_call("ZOdudUdDatabaseOpen", database);
+  return log_database_call(__func__, database);
 }
 
 std::int32_t ORVEXQT5_CALL ZOdudUdDatabaseCommit(std::uint32_t database) {
-  return log_database_call("ZOdudUdDatabaseCommit", database);
+  return log_database_call(__func__, database);
 }
 
 std::int32_t ORVEXQT5_CALL ZOdudUdDatabaseClose(std::uint32_t database) {
-  return log_database_call("ZOdudUdDatabaseClose", database);
+  return log_database_call(__func__, database);
 }
 
 void ORVEXQT5_CALL ZOdudUdMarkProgramFinished() {
-  log_call("ZOdudUdMarkProgramFinished()");
+  log_call(call_text(__func__));
 }
 
 std::int32_t ORVEXQT5_CALL ZOdudUdExec() {
   std::int32_t result = orvex_recording::exec_result();
-  log_call(with_result("ZOdudUdExec()", result));
+  log_call(with_result(call_text(__func__), result));
   return result;
 }
 

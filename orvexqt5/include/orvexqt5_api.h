@@ -1,4 +1,4 @@
-// The orvexqt5 GUI database runtime as gui_db_app calls it: twenty functions
+// The orvexqt5 GUI database runtime as programs call it: twenty functions
 // with C names and the C calling convention, exported from orvexqt5.dll on
 // Windows and liborvexqt5.so elsewhere.
 //
