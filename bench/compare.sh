@@ -17,7 +17,7 @@
 # Two more columns: the floor (an empty C program for start-up, a program
 # that only echoes the prompt for the scripted rows), and prolog_runtime
 # with its output gathered into one write per read
-# (session/gathered_console.h), an experiment that prices unbuffered output.
+# (session/gathered_console.cpp), an experiment that prices unbuffered output.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build}

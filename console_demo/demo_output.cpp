@@ -23,7 +23,7 @@ constexpr std::string_view NEW_LINE = "\r\n";
 
 // Each calculation stores its value here, and its text goes to the buffer.
 double result;
-char number_text[os::FLOAT_TEXT_SIZE];
+char number_text[demo::FLOAT_TEXT_SIZE];
 
 // One write: the text as it stands, or, when `calculate` is set, the text
 // of the number it yields.
@@ -69,7 +69,7 @@ void write_text(os::Handle out, std::string_view bytes) {
 
 void write_number(os::Handle out, double (*calculate)()) {
   result = calculate();
-  os::format_gcvt(result, NUMBER_DIGITS, number_text);
+  demo::format_gcvt(result, NUMBER_DIGITS, number_text);
   write_text(out, {number_text, std::strlen(number_text)});
 }
 

@@ -14,6 +14,7 @@
 #include "runtime.h"
 #include "exhausted.h"
 #include "fuzz_input.h"
+#include "fuzz_platform.h"
 #include "invariant_checks.h"
 #include "repl.h"
 #include "solver.h"
@@ -64,6 +65,7 @@ void start_fresh() {
 
 extern "C" int LLVMFuzzerInitialize(int*, char*** argv) {
   fuzz_stack::ensure_solver_stack(*argv);
+  fuzz_platform::install();
   setup_runtime();
   set_exhausted_handler(end_input);
   fuzz_budget::charge_every_alternative();

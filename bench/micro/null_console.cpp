@@ -1,14 +1,36 @@
-// Console streams for benchmarks: one write() to /dev/null per text, as
-// the real platform makes one per text to its standard output.
+// The console of the benchmarks: standard output goes to /dev/null and
+// every write is counted, then made by the platform's own write_file, so
+// each piece of output still costs its write() call. Linked as an object,
+// it replaces those two entries before main runs.
 #include <fcntl.h>
-#include <unistd.h>
 
 #include "null_sink.h"
 #include "platform.h"
 
 namespace {
+
 int null_fd = -1;
 std::uint64_t writes = 0;
+
+os::Handle null_get_std_handle(std::int32_t which) {
+  if (which == os::STD_OUTPUT_HANDLE) return null_sink::fd();
+  return os::DEFAULT_SYSCALLS.get_std_handle(which);
+}
+
+bool counted_write_file(os::Handle h, const void* data, std::uint32_t length,
+                        std::uint32_t* written) {
+  ++writes;
+  return os::DEFAULT_SYSCALLS.write_file(h, data, length, written);
+}
+
+bool install() {
+  os::syscalls.get_std_handle = null_get_std_handle;
+  os::syscalls.write_file = counted_write_file;
+  return true;
+}
+
+[[maybe_unused]] const bool installed = install();
+
 }  // namespace
 
 namespace null_sink {
@@ -21,28 +43,3 @@ int fd() {
 std::uint64_t write_count() { return writes; }
 
 }  // namespace null_sink
-
-namespace os {
-
-void alloc_console() {}
-
-Handle get_std_handle(std::int32_t which) {
-  return which == STD_OUTPUT_HANDLE ? null_sink::fd() : -1;
-}
-
-bool write_file(Handle h, const void* data, std::uint32_t length,
-                std::uint32_t* written) {
-  ++writes;
-  ssize_t n = ::write(static_cast<int>(h), data, length);
-  std::uint32_t done = n > 0 ? static_cast<std::uint32_t>(n) : 0;
-  if (written) *written = done;
-  return done == length;
-}
-
-// Benchmarks answer query texts placed in the input line; nothing is read.
-bool read_file(Handle, void*, std::uint32_t, std::uint32_t* got) {
-  *got = 0;
-  return false;
-}
-
-}  // namespace os

@@ -1,9 +1,10 @@
-#include "gathered_console.h"
-
-#include <unistd.h>
-
-#include <cerrno>
-#include <csignal>
+// An experimental console for prolog_runtime that gathers its output: the
+// texts written between two reads are handed to the OS as one write, before
+// the next read and at exit. Built only to measure what one write per piece
+// of output costs a session (bench/compare.sh); its bytes are the real
+// console's, only the number of write() calls differs. Linked as an object,
+// it replaces three entries of the platform before main runs; each hands
+// the gathered bytes over and then does what the platform's own entry does.
 #include <cstring>
 
 #include "platform.h"
@@ -14,43 +15,24 @@ namespace {
 constexpr std::uint32_t GATHER_BYTES = 65536;
 char gathered[GATHER_BYTES];
 std::uint32_t gathered_length = 0;
+os::Handle gathered_to = 0;
 
-void write_fully(const char* bytes, std::uint32_t length) {
-  std::uint32_t done = 0;
-  while (done < length) {
-    ssize_t n = ::write(STDOUT_FILENO, bytes + done, length - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return;
-    done += static_cast<std::uint32_t>(n);
-  }
+void write_through(os::Handle h, const void* data, std::uint32_t length) {
+  std::uint32_t written;
+  os::DEFAULT_SYSCALLS.write_file(h, data, length, &written);
 }
 
-}  // namespace
-
-namespace gathered_console {
-
 void flush() {
-  write_fully(gathered, gathered_length);
+  write_through(gathered_to, gathered, gathered_length);
   gathered_length = 0;
 }
 
-}  // namespace gathered_console
-
-namespace os {
-
-void alloc_console() { std::signal(SIGPIPE, SIG_IGN); }
-
-Handle get_std_handle(std::int32_t which) {
-  if (which == STD_INPUT_HANDLE) return STDIN_FILENO;
-  if (which == STD_OUTPUT_HANDLE) return STDOUT_FILENO;
-  return -1;
-}
-
-bool write_file(Handle, const void* data, std::uint32_t length,
-                std::uint32_t* written) {
-  if (gathered_length + length > GATHER_BYTES) gathered_console::flush();
+bool gathering_write_file(os::Handle h, const void* data, std::uint32_t length,
+                          std::uint32_t* written) {
+  if (gathered_length + length > GATHER_BYTES) flush();
+  gathered_to = h;
   if (length > GATHER_BYTES) {
-    write_fully(static_cast<const char*>(data), length);
+    write_through(h, data, length);
   } else {
     std::memcpy(gathered + gathered_length, data, length);
     gathered_length += length;
@@ -59,15 +41,24 @@ bool write_file(Handle, const void* data, std::uint32_t length,
   return true;
 }
 
-bool read_file(Handle h, void* buffer, std::uint32_t capacity,
-               std::uint32_t* got) {
-  gathered_console::flush();
-  ssize_t n;
-  do {
-    n = ::read(static_cast<int>(h), buffer, capacity);
-  } while (n < 0 && errno == EINTR);
-  *got = n > 0 ? static_cast<std::uint32_t>(n) : 0;
-  return n >= 0;
+bool flushing_read_file(os::Handle h, void* buffer, std::uint32_t capacity,
+                        std::uint32_t* got) {
+  flush();
+  return os::DEFAULT_SYSCALLS.read_file(h, buffer, capacity, got);
 }
 
-}  // namespace os
+void flushing_exit_process(std::uint32_t code) {
+  flush();
+  os::DEFAULT_SYSCALLS.exit_process(code);
+}
+
+bool install() {
+  os::syscalls.write_file = gathering_write_file;
+  os::syscalls.read_file = flushing_read_file;
+  os::syscalls.exit_process = flushing_exit_process;
+  return true;
+}
+
+[[maybe_unused]] const bool installed = install();
+
+}  // namespace

@@ -23,8 +23,8 @@ struct FormatRow {
 };
 
 std::string format(double value, int digits) {
-  char buffer[os::FLOAT_TEXT_SIZE];
-  return os::format_gcvt(value, digits, buffer);
+  char buffer[demo::FLOAT_TEXT_SIZE];
+  return demo::format_gcvt(value, digits, buffer);
 }
 
 void expect_rows(const FormatRow* begin, const FormatRow* end) {
@@ -160,13 +160,13 @@ TEST(FloatText, RandomBitPatternsFitAndReadBack) {
   for (int round = 0; round < 200000; ++round) {
     std::uint64_t bits = random_bits(random, round);
     double value = from_bits(bits);
-    int digits = static_cast<int>(round % (os::FLOAT_TEXT_MAX_DIGITS + 2));
-    char buffer[os::FLOAT_TEXT_SIZE];
+    int digits = static_cast<int>(round % (demo::FLOAT_TEXT_MAX_DIGITS + 2));
+    char buffer[demo::FLOAT_TEXT_SIZE];
     std::memset(buffer, 'x', sizeof buffer);
-    os::format_gcvt(value, digits, buffer);
+    demo::format_gcvt(value, digits, buffer);
     ASSERT_NE(std::memchr(buffer, '\0', sizeof buffer), nullptr)
         << std::hex << bits << " at " << std::dec << digits << " digits";
-    if (digits == os::FLOAT_TEXT_MAX_DIGITS && std::isfinite(value)) {
+    if (digits == demo::FLOAT_TEXT_MAX_DIGITS && std::isfinite(value)) {
       ASSERT_EQ(std::bit_cast<std::uint64_t>(std::strtod(buffer, nullptr)),
                 bits)
           << buffer;

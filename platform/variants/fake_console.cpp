@@ -1,3 +1,5 @@
+// The in-memory console (fake_console.h). Linked as an object, it replaces
+// the console entries of the platform before main runs.
 #include "fake_console.h"
 
 #include <cstring>
@@ -6,6 +8,9 @@
 #include "platform.h"
 
 namespace {
+
+using os::Handle;
+
 std::string g_output;
 std::vector<std::size_t> g_write_sizes;
 std::deque<std::string> g_reads;
@@ -25,14 +30,12 @@ void reset() {
 
 }  // namespace fake_console
 
-namespace os {
+namespace {
 
-void alloc_console() {}
+Handle fake_get_std_handle(std::int32_t which) { return which; }
 
-Handle get_std_handle(std::int32_t which) { return which; }
-
-bool write_file(Handle, const void* data, std::uint32_t length,
-                std::uint32_t* written) {
+bool fake_write_file(Handle, const void* data, std::uint32_t length,
+                     std::uint32_t* written) {
   g_output.append(static_cast<const char*>(data), length);
   g_write_sizes.push_back(length);
   if (written) *written = length;
@@ -40,8 +43,8 @@ bool write_file(Handle, const void* data, std::uint32_t length,
 }
 
 // An empty queue is the end of the input.
-bool read_file(Handle, void* buffer, std::uint32_t capacity,
-               std::uint32_t* got) {
+bool fake_read_file(Handle, void* buffer, std::uint32_t capacity,
+                    std::uint32_t* got) {
   *got = 0;
   if (g_reads.empty()) return true;
   std::string& next = g_reads.front();
@@ -53,4 +56,16 @@ bool read_file(Handle, void* buffer, std::uint32_t capacity,
   return true;
 }
 
-}  // namespace os
+void do_nothing() {}
+
+bool install() {
+  os::syscalls.alloc_console = do_nothing;
+  os::syscalls.get_std_handle = fake_get_std_handle;
+  os::syscalls.write_file = fake_write_file;
+  os::syscalls.read_file = fake_read_file;
+  return true;
+}
+
+[[maybe_unused]] const bool installed = install();
+
+}  // namespace

@@ -10,7 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 
-namespace os {
+namespace demo {
 
 namespace {
 
@@ -111,4 +111,4 @@ char* format_gcvt(double value, int digits, char* buffer) {
   return buffer;
 }
 
-}  // namespace os
+}  // namespace demo

@@ -16,7 +16,7 @@
 
 #include <cstddef>
 
-namespace os {
+namespace demo {
 
 // 17 significant digits tell every double apart; more would only print
 // more of its binary expansion.
@@ -32,4 +32,4 @@ constexpr std::size_t FLOAT_TEXT_SIZE = FLOAT_TEXT_MAX_DIGITS + 8;
 // REQUIRES: `buffer` holds FLOAT_TEXT_SIZE bytes.
 char* format_gcvt(double value, int digits, char* buffer);
 
-}  // namespace os
+}  // namespace demo

@@ -1,0 +1,126 @@
+// The platform on POSIX systems: the standard file descriptors stand in for
+// the console handles, anonymous mappings for VirtualAlloc, a thread of the
+// chosen stack size for the deep work, and _exit for ExitProcess.
+#include "platform.h"
+
+#include <pthread.h>
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+
+namespace os {
+
+namespace {
+
+// There is no console to create. What matters here is that a closed reader
+// on standard output must cost text, not the process, so SIGPIPE is ignored
+// and the failed write is reported as EPIPE instead.
+void posix_alloc_console() { std::signal(SIGPIPE, SIG_IGN); }
+
+Handle posix_get_std_handle(std::int32_t which) {
+  if (which == STD_INPUT_HANDLE) return STDIN_FILENO;
+  if (which == STD_OUTPUT_HANDLE) return STDOUT_FILENO;
+  return -1;
+}
+
+// Private anonymous mappings come zeroed and committed, like VirtualAlloc
+// with MEM_COMMIT | MEM_RESERVE.
+void* posix_virtual_alloc(std::uint32_t bytes) {
+  void* block = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE,
+                       MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  return block == MAP_FAILED ? nullptr : block;
+}
+
+void posix_virtual_free(void* block, std::uint32_t bytes) {
+  if (block) ::munmap(block, bytes);
+}
+
+bool posix_write_file(Handle h, const void* data, std::uint32_t length,
+                      std::uint32_t* written) {
+  const char* bytes = static_cast<const char*>(data);
+  std::uint32_t done = 0;
+  while (done < length) {
+    ssize_t n = ::write(static_cast<int>(h), bytes + done, length - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    done += static_cast<std::uint32_t>(n);
+  }
+  if (written) *written = done;
+  return done == length;
+}
+
+bool posix_read_file(Handle h, void* buffer, std::uint32_t capacity,
+                     std::uint32_t* got) {
+  ssize_t n;
+  do {
+    n = ::read(static_cast<int>(h), buffer, capacity);
+  } while (n < 0 && errno == EINTR);
+  *got = n > 0 ? static_cast<std::uint32_t>(n) : 0;
+  return n >= 0;
+}
+
+// _exit, not exit: like ExitProcess it ends every thread at once, and the
+// programs keep no buffers that would need flushing.
+[[noreturn]] void posix_exit_process(std::uint32_t code) {
+  ::_exit(static_cast<int>(code));
+}
+
+void* run_body(void* body) {
+  reinterpret_cast<void (*)()>(body)();
+  return nullptr;
+}
+
+// The main thread's stack size is the user's setting, so deep work runs on
+// a thread whose stack is sized by the caller; the main thread only waits.
+void posix_run_on_stack(std::size_t bytes, void (*body)()) {
+  pthread_attr_t attr;
+  pthread_attr_init(&attr);
+  pthread_attr_setstacksize(&attr, bytes);
+  pthread_t worker;
+  if (pthread_create(&worker, &attr, run_body,
+                     reinterpret_cast<void*>(body)) != 0) {
+    exit_process(2);
+  }
+  pthread_attr_destroy(&attr);
+  pthread_join(worker, nullptr);
+}
+
+constexpr Syscalls POSIX_SYSCALLS = {
+    posix_alloc_console, posix_get_std_handle, posix_virtual_alloc,
+    posix_virtual_free,  posix_write_file,     posix_read_file,
+    posix_exit_process,  posix_run_on_stack,
+};
+
+}  // namespace
+
+// Both are constant-initialized, so an override made by a static
+// initializer of a variant always lands on a filled table.
+const Syscalls DEFAULT_SYSCALLS = POSIX_SYSCALLS;
+Syscalls syscalls = POSIX_SYSCALLS;
+
+void exit_process(std::uint32_t code) {
+  syscalls.exit_process(code);
+  posix_exit_process(code);
+}
+
+// "%d" text of a 32-bit integer, as user32's wsprintfA writes it.
+int format_int(char* out, std::int32_t value) {
+  // Work on the magnitude as unsigned so that INT32_MIN needs no special case.
+  std::uint32_t magnitude = value < 0 ? 0u - static_cast<std::uint32_t>(value)
+                                      : static_cast<std::uint32_t>(value);
+  char digits[10];
+  int count = 0;
+  do {
+    digits[count++] = static_cast<char>('0' + magnitude % 10);
+    magnitude /= 10;
+  } while (magnitude != 0);
+  int length = 0;
+  if (value < 0) out[length++] = '-';
+  while (count > 0) out[length++] = digits[--count];
+  out[length] = '\0';
+  return length;
+}
+
+}  // namespace os
