@@ -1,6 +1,7 @@
 #include "runtime.h"
 
 #include "arena.h"
+#include "checks.h"
 #include "console.h"
 #include "exhausted.h"
 #include "platform.h"
@@ -20,6 +21,7 @@ void setup_runtime() {
 void reset_query_state() { runtime.query = QueryState{}; }
 
 void reset_runtime() {
+  PROLOG_REQUIRE(runtime.arena.query_heap != nullptr);
   runtime.run = RunState{};
   reset_query_state();
 }
