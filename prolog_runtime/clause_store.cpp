@@ -1,6 +1,7 @@
 #include "clause_store.h"
 
 #include "bindings.h"
+#include "term_memo.h"
 #include "unify.h"
 
 namespace prolog {
@@ -48,20 +49,8 @@ CellRef copy_variable(CellRef var) {
   return copy;
 }
 
-// `depth` bounds the nesting: an acyclic term is never nested deeper than
-// the QueryHeap has cells, so running out means the term is cyclic.
-CellRef copy_within(CellRef t, std::int32_t depth) {
-  if (--depth < 0) return NO_CELL;
-  t = deref(t);
-  const Cell cell = query_cell(t);
+CellRef copy_compound(const Cell& cell, std::int32_t depth) {
   switch (cell.tag) {
-    case TAG_VAR:
-      return copy_variable(t);
-    case TAG_ATOM:
-    case TAG_INT:
-    case TAG_STR:
-    case TAG_NIL:
-      return make_store(cell.tag, constant_of(cell), NO_CELL, NO_CELL);
     case TAG_CONS: {
       CellRef head = copy_within(head_of(cell), depth);
       if (head == NO_CELL) return NO_CELL;
@@ -83,14 +72,48 @@ CellRef copy_within(CellRef t, std::int32_t depth) {
   }
 }
 
+// Each compound is copied once, so the copy shares subterms as the term
+// does. Meeting a compound inside its own copy means the term is cyclic and
+// cannot be stored: the copy fails there and then, before it takes a cell
+// for every turn round the cycle. `depth` bounds the nesting when the memo
+// has no room: an acyclic term is never nested deeper than the QueryHeap
+// has cells, so running out means the term is cyclic.
+CellRef copy_within(CellRef t, std::int32_t depth) {
+  if (--depth < 0) return NO_CELL;
+  t = deref(t);
+  const Cell cell = query_cell(t);
+  switch (cell.tag) {
+    case TAG_VAR:
+      return copy_variable(t);
+    case TAG_ATOM:
+    case TAG_INT:
+    case TAG_STR:
+    case TAG_NIL:
+      return make_store(cell.tag, constant_of(cell), NO_CELL, NO_CELL);
+    case TAG_CONS:
+    case TAG_STRUCT: {
+      CellRef before = cell_memo_enter(t);
+      if (before == COPY_UNDER_WAY) return NO_CELL;
+      if (before != NO_CELL) return before;
+      CellRef copy = copy_compound(cell, depth);
+      if (copy != NO_CELL) cell_memo_finish(t, copy);
+      return copy;
+    }
+    default:
+      return NO_CELL;
+  }
+}
+
+template <bool remember>
 CellRef rename_within(CellRef t);
 
+template <bool remember>
 CellRef rename_args(CellRef link, std::int32_t n) {
   if (n == 0) return NO_CELL;
   const Cell& cell = store_cell(link);
   CellRef argument = argument_of(cell);
-  CellRef rest = rename_args(next_link_of(cell), n - 1);
-  return make_arg(rename_within(argument), rest);
+  CellRef rest = rename_args<remember>(next_link_of(cell), n - 1);
+  return make_arg(rename_within<remember>(argument), rest);
 }
 
 CellRef rename_variable(CellRef var) {
@@ -104,19 +127,44 @@ CellRef rename_variable(CellRef var) {
   return fresh;
 }
 
+template <bool remember>
+CellRef rename_compound(const Cell& cell) {
+  if (cell.tag == TAG_CONS) {
+    CellRef head = rename_within<remember>(head_of(cell));
+    CellRef tail = rename_within<remember>(tail_of(cell));
+    return make_cons(head, tail);
+  }
+  return make_struct(functor_of(cell), arity_of(cell),
+                     rename_args<remember>(first_link_of(cell), arity_of(cell)));
+}
+
+// The plain renaming (`remember` false) may enter
+// runtime.query.rename_children_left more children of compounds. An
+// unshared stored term has fewer than there are StoreHeap cells up to its
+// root, so entering more means shared subterms: the plain renaming then
+// gives up (each compound it meets after that is cut short), its cells are
+// given back, and a remembering renaming copies each shared compound once.
+template <bool remember>
 CellRef rename_within(CellRef t) {
   const Cell cell = store_cell(t);
   switch (cell.tag) {
     case TAG_VAR:
       return rename_variable(t);
-    case TAG_CONS: {
-      CellRef head = rename_within(head_of(cell));
-      CellRef tail = rename_within(tail_of(cell));
-      return make_cons(head, tail);
+    case TAG_CONS:
+    case TAG_STRUCT: {
+      if constexpr (remember) {
+        CellRef before = cell_memo_enter(t);
+        if (before != NO_CELL) return before;
+        CellRef copy = rename_compound<true>(cell);
+        cell_memo_finish(t, copy);
+        return copy;
+      } else {
+        runtime.query.rename_children_left -=
+            cell.tag == TAG_CONS ? 2 : arity_of(cell);
+        if (runtime.query.rename_children_left < 0) return NO_CELL;
+        return rename_compound<false>(cell);
+      }
     }
-    case TAG_STRUCT:
-      return make_struct(functor_of(cell), arity_of(cell),
-                         rename_args(first_link_of(cell), arity_of(cell)));
     default:
       return make_query(cell.tag, constant_of(cell), NO_CELL, NO_CELL);
   }
@@ -126,12 +174,22 @@ CellRef rename_within(CellRef t) {
 
 CellRef copy_to_store(CellRef t) {
   runtime.query.copy_var_count = 0;
+  cell_memo_begin();
   return copy_within(t, runtime.query.heap_top + 1);
 }
 
+// Every cell of a stored term lies at or below its root, which is made last
+// and shares only cells made before it.
 CellRef rename_from_store(CellRef t) {
+  const std::int32_t mark = runtime.query.heap_top;
   runtime.query.rename_var_count = 0;
-  return rename_within(t);
+  runtime.query.rename_children_left = t + 1;
+  CellRef copy = rename_within<false>(t);
+  if (runtime.query.rename_children_left >= 0) return copy;
+  runtime.query.heap_top = mark;
+  runtime.query.rename_var_count = 0;
+  cell_memo_begin();
+  return rename_within<true>(t);
 }
 
 int assert_fact(CellRef t) {
@@ -139,9 +197,13 @@ int assert_fact(CellRef t) {
   const Cell& cell = query_cell(t);
   if (!is_callable(cell)) return 0;
   TermKey key = key_of(cell);
+  // A refused fact gives back every StoreHeap cell its copy took.
+  const std::int32_t mark = runtime.run.store_top;
   CellRef copy = copy_to_store(t);
-  if (copy == NO_CELL) return 0;
-  if (runtime.run.clause_count == CLAUSE_SLOTS) return 0;
+  if (copy == NO_CELL || runtime.run.clause_count == CLAUSE_SLOTS) {
+    runtime.run.store_top = mark;
+    return 0;
+  }
   runtime.arena.clause_table[runtime.run.clause_count++] =
       DynamicClause{1, key.functor, key.arity, copy};
   return 1;

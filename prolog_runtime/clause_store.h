@@ -8,6 +8,9 @@
 //     variables (w1 = own CellRef), at most 256 distinct per fact.
 //  3. Copying and renaming each have one variable map, emptied as each
 //     outermost call starts; neither nests.
+//  4. A refused assert leaves the StoreHeap top where it found it, so
+//     refusals never use up the room that facts need.
+//  5. A stored term shares subterms as the asserted term did.
 #pragma once
 
 #include "arena.h"

@@ -5,6 +5,7 @@
 #include "console.h"
 #include "exhausted.h"
 #include "platform.h"
+#include "term_memo.h"
 
 namespace prolog {
 
@@ -23,6 +24,7 @@ void reset_query_state() { runtime.query = QueryState{}; }
 void reset_runtime() {
   PROLOG_REQUIRE(runtime.arena.query_heap != nullptr);
   runtime.run = RunState{};
+  empty_memo_tables();
   reset_query_state();
 }
 

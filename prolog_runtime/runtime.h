@@ -37,6 +37,8 @@ struct Regions {
   CellRef* assert_values;
   CellRef* rename_keys;
   CellRef* rename_values;
+  PairMemoEntry* pair_memo;
+  CellMemoEntry* cell_memo;
 };
 
 // The standard streams, as the platform's handles.
@@ -64,6 +66,9 @@ struct RunState {
   std::int32_t user_atom_count;
   std::uint32_t atom_pool_used;  // bytes of the atom pool in use
   bool loop_running;             // the interactive loop has started
+  // The current walk of each shared-term memo table (term_memo.h).
+  std::uint32_t pair_memo_walk;
+  std::uint32_t cell_memo_walk;
 };
 
 // What belongs to the query being answered.
@@ -79,6 +84,10 @@ struct QueryState {
   std::int32_t solution_count;    // answers written so far
   std::int32_t copy_var_count;    // variables of the fact being stored
   std::int32_t rename_var_count;  // variables of the fact being renamed
+  // Children of compounds the plain walks of unification and renaming may
+  // still enter before they start again remembering shared subterms.
+  std::int32_t unify_children_left;
+  std::int32_t rename_children_left;
   // The writer's bound on a cyclic term (see writer.h).
   bool writer_cut_made;
   std::int32_t writer_nodes_left;
@@ -102,7 +111,8 @@ void setup_runtime();
 void reset_query_state();
 
 // Puts the run back as at start-up, with an empty query. The Arena's
-// content is left as it is. REQUIRES: setup_runtime has run.
+// content is left as it is, but for the shared-term memo tables, which are
+// emptied since their walks start again. REQUIRES: setup_runtime has run.
 void reset_runtime();
 
 }  // namespace prolog

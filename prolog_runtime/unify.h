@@ -9,6 +9,8 @@
 //     an acyclic term visits each cell at most once, so one longer than the
 //     QueryHeap has cells can only run round a cycle: unification fails
 //     there instead of running forever.
+//  4. Terms that share subterms cost one walk per distinct pair of
+//     compounds, not one per path (term_memo.h), with the same results.
 #pragma once
 
 #include "arena.h"

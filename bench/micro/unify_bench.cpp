@@ -1,6 +1,7 @@
 // Unification, which every call and every comparison goes through.
 #include <benchmark/benchmark.h>
 
+#include "atoms.h"
 #include "bench_runtime.h"
 #include "bindings.h"
 #include "solver.h"
@@ -50,5 +51,29 @@ void BM_unify_compound(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_unify_compound);
+
+// f(S, ..., S) nested `depth` times around the atom a: arity^depth paths
+// through depth + 1 compounds.
+CellRef shared_term(int arity, int depth) {
+  CellRef term = make_atom(ATOM_TRUE);
+  for (int level = 0; level < depth; ++level) {
+    CellRef chain = NO_CELL;
+    for (int i = 0; i < arity; ++i) chain = make_arg(term, chain);
+    term = make_struct(ATOM_TRUE, arity, chain);
+  }
+  return term;
+}
+
+// Two equal terms that share a subterm at every level (8^12 paths, as the
+// arguments say): the cost is per distinct pair of compounds.
+void BM_unify_shared_terms(benchmark::State& state) {
+  bench::fresh_runtime();
+  const int arity = static_cast<int>(state.range(0));
+  const int depth = static_cast<int>(state.range(1));
+  CellRef a = shared_term(arity, depth);
+  CellRef b = shared_term(arity, depth);
+  for (auto _ : state) benchmark::DoNotOptimize(unifiable(a, b));
+}
+BENCHMARK(BM_unify_shared_terms)->Args({8, 12})->Args({64, 6});
 
 }  // namespace

@@ -41,7 +41,8 @@ TEST_F(StoreTest, AssertAcceptsOnlyAtomsAndCompounds) {
       {__LINE__, "t([a])", 0, 0},
       {__LINE__, "t([])", 0, 0},
       {__LINE__, "t(f())", 0, 0},
-      {__LINE__, "t(p(f(), a))", 0, 2},  // a and its link go first
+      // a and its link were copied first and are given back
+      {__LINE__, "t(p(f(), a))", 0, 0},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.line);
@@ -88,8 +89,8 @@ TEST_F(StoreTest, VariableLimitIsTwoHundredFiftySix) {
   EXPECT_EQ(assert_fact(term_with_vars(257)), 0);
   EXPECT_EQ(runtime.run.clause_count, 1);
   // The last 256 arguments' variables and links were copied before the
-  // first argument's variable was refused; those cells stay used.
-  EXPECT_EQ(runtime.run.store_top - before, 512);
+  // first argument's variable was refused; they are given back.
+  EXPECT_EQ(runtime.run.store_top, before);
 }
 
 TEST_F(StoreTest, SlotsAreCountedForTheWholeRun) {
@@ -97,7 +98,51 @@ TEST_F(StoreTest, SlotsAreCountedForTheWholeRun) {
   EXPECT_EQ(retract_arg("t(f)"), 1);
   std::int32_t before = runtime.run.store_top;
   EXPECT_EQ(assert_arg("t(g)"), 0);
-  EXPECT_EQ(runtime.run.store_top, before + 1);  // refused after its copy was made
+  EXPECT_EQ(runtime.run.store_top, before);  // refused after its copy: given back
+}
+
+// Refusals of every kind, many times over, take nothing for good: the
+// StoreHeap ends where the stored facts alone put it.
+TEST_F(StoreTest, RefusedAssertsGiveTheirCellsBack) {
+  ASSERT_EQ(assert_arg("t(p(a))"), 1);
+  const std::int32_t after_first = runtime.run.store_top;
+  for (int i = 0; i < 1000; ++i) {
+    SCOPED_TRACE(i);
+    runtime.query.heap_top = 0;
+    runtime.query.trail_top = 0;
+    CellRef chain = read("L = [a, b, c, d, e, f, g, h], X = f(L, X), t(X)");
+    CellRef first = argument_of(query_cell(chain));
+    CellRef second = argument_of(query_cell(next_link_of(query_cell(chain))));
+    ASSERT_EQ(unify(get_arg(first, 0), get_arg(first, 1)), 1);
+    ASSERT_EQ(unify(get_arg(second, 0), get_arg(second, 1)), 1);
+    EXPECT_EQ(assert_fact(get_arg(second, 0)), 0);
+    EXPECT_EQ(runtime.run.store_top, after_first);
+  }
+  EXPECT_EQ(runtime.run.clause_count, 1);
+  ASSERT_EQ(assert_arg("t(q(b))"), 1);
+  EXPECT_EQ(runtime.run.store_top, after_first + 3);
+  EXPECT_EQ(stored(0), "p(a)");
+  EXPECT_EQ(stored(1), "q(b)");
+}
+
+// A term that shares a subterm at every level (8^12 paths) is stored with
+// one copy of each distinct compound, and renamed back the same way.
+TEST_F(StoreTest, SharedSubtermsAreCopiedOnce) {
+  CellRef term = make_atom(intern_atom("a", 1));
+  for (int level = 0; level < 12; ++level) {
+    CellRef chain = NO_CELL;
+    for (int i = 0; i < 8; ++i) chain = make_arg(term, chain);
+    term = make_struct(intern_atom("f", 1), 8, chain);
+  }
+  const std::int32_t before = runtime.run.store_top;
+  ASSERT_EQ(assert_fact(term), 1);
+  // A compound and 8 links a level; atoms are copied where they occur.
+  EXPECT_EQ(runtime.run.store_top - before, 12 * 9 + 8);
+  const std::int32_t query_before = runtime.query.heap_top;
+  CellRef copy = rename_from_store(runtime.arena.clause_table[0].term);
+  EXPECT_EQ(runtime.query.heap_top - query_before, 12 * 9 + 8);
+  EXPECT_EQ(unifiable(copy, term), 1);
+  EXPECT_EQ(retract_fact(term), 1);
 }
 
 TEST_F(StoreTest, RetractRemovesTheEarliestMatchAndKeepsItsBindings) {

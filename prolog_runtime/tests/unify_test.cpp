@@ -97,6 +97,93 @@ TEST_F(UnifyTest, LongListsUnifyWithoutDeepRecursion) {
   EXPECT_EQ(runtime.query.trail_top, trail_before + 999);
 }
 
+// f(S, ..., S) nested `depth` times around `leaf`, each level holding the
+// one below `arity` times: arity^depth paths through depth + 1 compounds.
+CellRef shared_struct(int arity, int depth, CellRef leaf) {
+  CellRef term = leaf;
+  for (int level = 0; level < depth; ++level) {
+    CellRef chain = NO_CELL;
+    for (int i = 0; i < arity; ++i) chain = make_arg(term, chain);
+    term = make_struct(36, arity, chain);
+  }
+  return term;
+}
+// [S | S] nested the same way: sharing through heads and tails.
+CellRef shared_list(int depth, CellRef leaf) {
+  CellRef term = leaf;
+  for (int level = 0; level < depth; ++level) term = make_cons(term, term);
+  return term;
+}
+
+// Walking every path of these would not end; each distinct pair of
+// compounds is walked once, and a variable at the bottom is bound once.
+TEST_F(UnifyTest, SharedSubtermsAreWalkedOncePerPair) {
+  enum Leaf { ATOM_A, ATOM_B, VARIABLE };
+  struct Row {
+    int line;
+    int arity;  // 0 for the list shape
+    int depth;
+    Leaf left;
+    Leaf right;
+    int expected;
+    std::int32_t bindings;
+  } rows[] = {
+      {__LINE__, 64, 6, ATOM_A, ATOM_A, 1, 0},
+      {__LINE__, 8, 12, ATOM_A, ATOM_A, 1, 0},
+      {__LINE__, 8, 12, ATOM_A, ATOM_B, 0, 0},
+      {__LINE__, 8, 12, ATOM_A, VARIABLE, 1, 1},
+      {__LINE__, 2, 60, VARIABLE, VARIABLE, 1, 1},
+      {__LINE__, 0, 60, ATOM_A, ATOM_A, 1, 0},
+      {__LINE__, 0, 60, VARIABLE, ATOM_B, 1, 1},
+      {__LINE__, 0, 60, ATOM_B, ATOM_A, 0, 0},
+  };
+  auto leaf = [](Leaf kind) {
+    return kind == VARIABLE ? make_var() : make_atom(kind == ATOM_A ? 36 : 37);
+  };
+  auto term = [&](const Row& row, Leaf kind) {
+    return row.arity == 0 ? shared_list(row.depth, leaf(kind))
+                          : shared_struct(row.arity, row.depth, leaf(kind));
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.line);
+    runtime.query.heap_top = 0;
+    runtime.query.trail_top = 0;
+    CellRef a = term(row, row.left);
+    CellRef b = term(row, row.right);
+    EXPECT_EQ(unifiable(a, b), row.expected);
+    EXPECT_EQ(runtime.query.trail_top, 0);
+    EXPECT_EQ(unify(a, b), row.expected);
+    EXPECT_EQ(runtime.query.trail_top, row.bindings);
+    EXPECT_EQ(unify(a, b), row.expected);  // bound now: nothing more to bind
+    EXPECT_EQ(runtime.query.trail_top, row.bindings);
+  }
+}
+
+// A pair met again inside its own walk is a cycle, not a proof: the walk
+// goes on round it and fails at the depth bound as before.
+TEST_F(UnifyTest, CyclicTermsThatShareStillFail) {
+  for (const char* text : {"X = f(X, X), Y = f(Y, Y), X = Y",
+                           "X = [X | X], Y = [Y | Y], X = Y",
+                           "X = f(A, A, C), A = g(A), Y = f(B, B, D), "
+                           "B = g(B), X = Y"}) {
+    SCOPED_TRACE(text);
+    runtime.query.heap_top = 0;
+    runtime.query.trail_top = 0;
+    CellRef chain = read(text);
+    CellRef last = NO_CELL;
+    for (; chain != NO_CELL; chain = next_link_of(query_cell(chain))) {
+      last = argument_of(query_cell(chain));
+      if (next_link_of(query_cell(chain)) != NO_CELL) {
+        ASSERT_EQ(unify(get_arg(last, 0), get_arg(last, 1)), 1);
+      }
+    }
+    std::int32_t trail_before = runtime.query.trail_top;
+    EXPECT_EQ(unify(get_arg(last, 0), get_arg(last, 1)), 0);
+    EXPECT_EQ(runtime.query.trail_top, trail_before);
+  }
+}
+
+
 TEST_F(UnifyTest, UnifiableKeepsNoBinding) {
   CellRef x = make_var();
   EXPECT_EQ(unifiable(x, make_atom(36)), 1);

@@ -55,6 +55,44 @@ TEST(RuntimeLimits, AssertsFillTheStoreHeap) {
   EXPECT_EQ(run.output, BANNER + repeat("?- true.\r\n", 8) + "?- ");
 }
 
+// Refused asserts give back every StoreHeap cell they took: 512 with too
+// many variables (five renamings of a fact with 59, about 500 cells copied
+// before the 257th variable) and 512 of a cyclic term (201 cells copied
+// before the cycle is found, with 215 cells left) leave room for a last fact
+// that fills the heap exactly; one cell more ends the process.
+TEST(RuntimeLimits, RefusedAssertsKeepTheStoreHeapForFacts) {
+  // Facts of 3 cells, one of 121 and 8 of 2003 (a list of n atoms or
+  // variables takes 2n + 3) leave 215 cells, a list of 106.
+  std::string digits = "true";
+  for (int i = 1; i <= 8; ++i) digits += ", assert(r(" + std::to_string(i) + "))";
+  std::string variables = "X1";
+  std::string unbound = "X1 = _";
+  for (int i = 2; i <= 59; ++i) {
+    variables += ", X" + std::to_string(i);
+    unbound += ", X" + std::to_string(i) + " = _";
+  }
+  const std::string each = "r(I), r(J), r(K), ";
+  const std::vector<std::string> lines = {
+      digits + ".",
+      "assert(m([" + variables + "])).",
+      each + "m(A), m(B), m(C), m(D), m(E), assert(t(A, B, C, D, E)).",
+  };
+  const std::string big = "assert(p([" + repeat("a, ", 999) + "a])).";
+  const std::string cyclic =
+      each + "L = [" + repeat("a, ", 99) + "a], X = f(X, L), assert(c(X)).";
+  std::vector<std::string> all = lines;
+  all.insert(all.end(), 8, big);
+  all.insert(all.end(), {cyclic, "assert(e([" + repeat("a, ", 105) + "a])).",
+                         "p(P), e(E), m(M), write(intact), nl, fail.",
+                         "assert(z)."});
+  auto run = run_session(lines_only(all));
+  expect_exit(run.status, 2);
+  EXPECT_EQ(run.output, std::string(BANNER) + "?- true.\r\n?- " + unbound + ".\r\n?- false.\r\n" +
+                            repeat("?- true.\r\n", 8) + "?- false.\r\n" +
+                            "?- true.\r\n?- " + repeat("intact\r\n", 8) +
+                            "false.\r\n?- ");
+}
+
 TEST(RuntimeLimits, TwoThousandGoalsInOneQuery) {
   std::string query = repeat("!,", 1999) + "X=1.";
   ASSERT_LE(query.size(), 4095u);
