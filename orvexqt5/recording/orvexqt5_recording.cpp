@@ -52,6 +52,13 @@ std::int32_t log_text_call(const char* function, std::uint32_t database,
   return 1;
 }
 
+// A password is logged by its length only, never by its bytes.
+std::string password_shown(const char* address, std::int32_t length) {
+  if (address == nullptr) return "null";
+  if (length < 0) return "<length " + std::to_string(length) + ">";
+  return "<" + std::to_string(length) + " bytes>";
+}
+
 std::int32_t log_database_call(const char* function, std::uint32_t database) {
   log_call(call_text(function, std::to_string(database)));
   return 1;
@@ -137,7 +144,10 @@ std::int32_t ORVEXQT5_CALL ZOdudUdDatabaseSetUserName(std::uint32_t database,
 std::int32_t ORVEXQT5_CALL ZOdudUdDatabaseSetPassword(std::uint32_t database,
                                                       const char* text,
                                                       std::int32_t length) {
-  return log_text_call(__func__, database, text, length);
+  log_call(call_text(__func__, std::to_string(database) + ", " +
+                                   password_shown(text, length) + ", " +
+                                   std::to_string(length)));
+  return 1;
 }
 
 std::int32_t ORVEXQT5_CALL ZOdudUdDatabaseSetAlias(std::uint32_t database,

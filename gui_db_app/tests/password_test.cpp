@@ -1,0 +1,69 @@
+// A password set through the API shows nowhere either orvexqt5 writes: not
+// in the recording library's call log, not in the Qt library's report of
+// its window and debug pane, not on the standard streams, and in no file
+// the run leaves behind. Both show its length instead.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "child_process.h"
+#include "launch.h"
+#include "scratch_dir.h"
+
+namespace gui_db_app_tests {
+namespace {
+
+// What password_probe passes.
+const std::string PASSWORD = "Pw-S3cret-XYZZY";
+const char* const PROBE = "orvexqt5_password_probe";
+
+std::string read_file(const std::filesystem::path& path) {
+  std::ifstream file(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+// Runs the probe in `work` and expects the password in none of its output
+// and none of the files in `work`; returns the file `shown`, which must hold
+// the password's length.
+std::string run_probe(Launch launch, const ScratchDir& work,
+                      const std::string& shown) {
+  test_support::RunResult run =
+      test_support::run_to_end(launch.command, "", launch.environment, work.path());
+  EXPECT_EQ(test_support::describe(run.status), "exit 0") << run.output;
+  EXPECT_EQ(run.output.find(PASSWORD), std::string::npos) << run.output;
+  for (const auto& entry :
+       std::filesystem::recursive_directory_iterator(work.path())) {
+    if (!entry.is_regular_file()) continue;
+    SCOPED_TRACE(entry.path().string());
+    EXPECT_EQ(read_file(entry.path()).find(PASSWORD), std::string::npos);
+  }
+  return read_file(work.file(shown));
+}
+
+TEST(PasswordIsNeverWritten, RecordingLibraryLogsItsLength) {
+  ScratchDir work;
+  ASSERT_FALSE(work.path().empty());
+  Launch launch = with_recording_library(PROBE, work.path());
+  launch.environment.push_back("ORVEX_LOG=" + work.file("calls.log"));
+  std::string log = run_probe(launch, work, "calls.log");
+  EXPECT_NE(log.find("ZOdudUdDatabaseSetPassword(9, <15 bytes>, 15)\n"),
+            std::string::npos)
+      << log;
+}
+
+TEST(PasswordIsNeverWritten, QtLibraryShowsItsLength) {
+  if (!qt_library_built()) GTEST_SKIP() << "the Qt orvexqt5 was not built";
+  ScratchDir work;
+  ASSERT_FALSE(work.path().empty());
+  Launch launch = with_default_library(PROBE);
+  launch.environment.push_back("QT_QPA_PLATFORM=offscreen");
+  launch.environment.push_back("ORVEX_REPORT=report.txt");
+  std::string report = run_probe(launch, work, "report.txt");
+  EXPECT_NE(report.find("<15 bytes>"), std::string::npos) << report;
+}
+
+}  // namespace
+}  // namespace gui_db_app_tests
