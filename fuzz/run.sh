@@ -1,13 +1,21 @@
 #!/usr/bin/env bash
-# Fuzzes the runtime: fuzz/run.sh [SECONDS [libFuzzer options...]]
-# Builds build-fuzz with clang, seeds it from the transcript cases and runs
-# prolog_fuzz for SECONDS (default 120), for a long run e.g.
-#   fuzz/run.sh 3600 -jobs=2 -workers=2
-# The corpus grown so far stays in build-fuzz/fuzz/corpus for the next run;
-# a crash, hang or leak is written to build-fuzz/fuzz/findings/ and fails
-# the run.
+# Fuzzes the runtime: fuzz/run.sh [--keep] [SECONDS [libFuzzer options...]]
+# Builds build-fuzz with clang and runs prolog_fuzz for SECONDS (default
+# 120) from the corpus kept in the tree (fuzz/corpus), the seeds made from
+# the transcript cases and what earlier runs on this machine found
+# (build-fuzz/fuzz/corpus), for a long run e.g.
+#   fuzz/run.sh --keep 3600
+# --keep merges what the run found into fuzz/corpus afterwards, keeping only
+# inputs that reach something new (-merge=1), so that runs add up across
+# machines; commit the result. A crash, hang or leak is written to
+# build-fuzz/fuzz/findings/ and fails the run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+keep=0
+if [ "${1:-}" = --keep ]; then
+  keep=1
+  shift
+fi
 seconds=${1:-120}
 shift || true
 
@@ -17,12 +25,19 @@ cmake -S . -B "$build" -G Ninja -DCMAKE_C_COMPILER=clang \
 cmake --build "$build" --target prolog_fuzz prolog_fuzz_seeds
 
 dict=$PWD/fuzz/prolog.dict
+kept=$PWD/fuzz/corpus
 # Runs inside the build's fuzz directory, where -jobs also puts its logs.
 cd "$build/fuzz"
 mkdir -p corpus findings
 # -timeout=1: an input running over a second is a hang. -max_len: two full
 # query lines and more, so facts made by one line meet the next. New
-# inputs go to corpus/ (the first directory); seeds/ is only read.
-./prolog_fuzz corpus seeds \
+# inputs go to corpus/ (the first directory); the others are only read.
+./prolog_fuzz corpus "$kept" seeds \
   -max_total_time="$seconds" -timeout=1 -rss_limit_mb=2048 -max_len=12288 \
   -dict="$dict" -artifact_prefix=findings/ -print_final_stats=1 "$@"
+# -use_counters=0: an input is kept for an edge no other reaches, not for
+# reaching a known one a new number of times, so the corpus stays small.
+if [ "$keep" = 1 ]; then
+  ./prolog_fuzz -merge=1 -use_counters=0 -timeout=1 -rss_limit_mb=2048 \
+    -max_len=12288 "$kept" corpus seeds
+fi

@@ -57,8 +57,9 @@ QT_PACKAGES=(qtbase5-dev libqt5sql5-sqlite xvfb xauth imagemagick)
 # The reference Prolog systems that bench/compare.sh times prolog_runtime
 # against (it leaves out the column of any that is missing).
 BENCH_PACKAGES=(swi-prolog-nox gprolog)
-# The libFuzzer target in fuzz/: clang and its fuzzer and sanitizer runtimes.
-FUZZ_PACKAGES=(clang libclang-rt-14-dev)
+# The libFuzzer target in fuzz/: clang and its fuzzer and sanitizer runtimes;
+# llvm-14 for the coverage report (fuzz/coverage.sh).
+FUZZ_PACKAGES=(clang libclang-rt-14-dev llvm-14)
 # The release packages (scripts/package.sh): dpkg-shlibdeps works out the
 # Debian package's dependencies.
 PACKAGE_PACKAGES=(dpkg-dev)
