@@ -17,10 +17,12 @@ CellRef find_pair(const CellRef* keys, const CellRef* values,
   return NO_CELL;
 }
 
+template <bool remember>
 CellRef copy_within(CellRef t, std::int32_t depth);
 
 // Copies n argument links, the rest of the chain first, into store links.
 // Returns false on failure; `first` receives the new chain.
+template <bool remember>
 bool copy_args_within(CellRef link, std::int32_t n, std::int32_t depth,
                       CellRef* first) {
   if (n == 0) {
@@ -30,8 +32,10 @@ bool copy_args_within(CellRef link, std::int32_t n, std::int32_t depth,
   const Cell& cell = query_cell(link);
   CellRef argument = argument_of(cell);
   CellRef rest;
-  if (!copy_args_within(next_link_of(cell), n - 1, depth, &rest)) return false;
-  CellRef copy = copy_within(argument, depth);
+  if (!copy_args_within<remember>(next_link_of(cell), n - 1, depth, &rest)) {
+    return false;
+  }
+  CellRef copy = copy_within<remember>(argument, depth);
   if (copy == NO_CELL) return false;
   *first = make_store_arg(copy, rest);
   return true;
@@ -49,12 +53,13 @@ CellRef copy_variable(CellRef var) {
   return copy;
 }
 
+template <bool remember>
 CellRef copy_compound(const Cell& cell, std::int32_t depth) {
   switch (cell.tag) {
     case TAG_CONS: {
-      CellRef head = copy_within(head_of(cell), depth);
+      CellRef head = copy_within<remember>(head_of(cell), depth);
       if (head == NO_CELL) return NO_CELL;
-      CellRef tail = copy_within(tail_of(cell), depth);
+      CellRef tail = copy_within<remember>(tail_of(cell), depth);
       if (tail == NO_CELL) return NO_CELL;
       return make_store(TAG_CONS, 0, head, tail);
     }
@@ -62,7 +67,7 @@ CellRef copy_compound(const Cell& cell, std::int32_t depth) {
       std::int32_t arity = arity_of(cell);
       if (arity == 0) return NO_CELL;
       CellRef chain;
-      if (!copy_args_within(first_link_of(cell), arity, depth, &chain)) {
+      if (!copy_args_within<remember>(first_link_of(cell), arity, depth, &chain)) {
         return NO_CELL;
       }
       return make_store(TAG_STRUCT, functor_of(cell), arity, chain);
@@ -72,33 +77,66 @@ CellRef copy_compound(const Cell& cell, std::int32_t depth) {
   }
 }
 
-// Each compound is copied once, so the copy shares subterms as the term
-// does. Meeting a compound inside its own copy means the term is cyclic and
-// cannot be stored: the copy fails there and then, before it takes a cell
-// for every turn round the cycle. `depth` bounds the nesting when the memo
-// has no room: an acyclic term is never nested deeper than the QueryHeap
-// has cells, so running out means the term is cyclic.
+// Copies compound t: the plain copy along every path to it, the
+// remembering copy only the first time.
+template <bool remember>
+CellRef copy_compound_once(CellRef t, const Cell& cell, std::int32_t depth) {
+  if constexpr (remember) {
+    CellRef before = cell_memo_enter(t);
+    if (before == COPY_UNDER_WAY) return NO_CELL;
+    if (before != NO_CELL) return before;
+    CellRef copy = copy_compound<true>(cell, depth);
+    if (copy != NO_CELL) cell_memo_finish(t, copy);
+    return copy;
+  } else {
+    return copy_compound<false>(cell, depth);
+  }
+}
+
+// The plain copy (`remember` false) copies every path. It may enter
+// runtime.query.copy_children_left more children of compounds: a term that
+// shares no compound has fewer than there are QueryHeap cells, so entering
+// more means shared subterms or a cycle. It may take
+// runtime.query.copy_cells_left more StoreHeap cells, the room there is.
+// Past either it gives up, and the remembering copy does the work: it
+// copies each compound once, so it takes no more room than the plain copy
+// and less where compounds are shared. Its cell counts are the plain
+// copy's, so a term that shares no compound is stored cell for cell alike.
+bool plain_copy_takes(std::int32_t children, std::int32_t cells) {
+  runtime.query.copy_children_left -= children;
+  runtime.query.copy_cells_left -= cells;
+  return runtime.query.copy_children_left >= 0 &&
+         runtime.query.copy_cells_left >= 0;
+}
+
+// The remembering copy copies each compound once, so the copy shares
+// subterms as the term does, and meeting a compound inside its own copy
+// means the term is cyclic: it fails there and then. `depth` bounds the
+// nesting when the memo has no room: an acyclic term is never nested deeper
+// than the QueryHeap has cells, so running out means the term is cyclic.
+template <bool remember>
 CellRef copy_within(CellRef t, std::int32_t depth) {
   if (--depth < 0) return NO_CELL;
   t = deref(t);
   const Cell cell = query_cell(t);
   switch (cell.tag) {
     case TAG_VAR:
+      if (!remember && !plain_copy_takes(0, 1)) return NO_CELL;
       return copy_variable(t);
     case TAG_ATOM:
     case TAG_INT:
     case TAG_STR:
     case TAG_NIL:
+      if (!remember && !plain_copy_takes(0, 1)) return NO_CELL;
       return make_store(cell.tag, constant_of(cell), NO_CELL, NO_CELL);
     case TAG_CONS:
-    case TAG_STRUCT: {
-      CellRef before = cell_memo_enter(t);
-      if (before == COPY_UNDER_WAY) return NO_CELL;
-      if (before != NO_CELL) return before;
-      CellRef copy = copy_compound(cell, depth);
-      if (copy != NO_CELL) cell_memo_finish(t, copy);
-      return copy;
-    }
+      if (!remember && !plain_copy_takes(2, 1)) return NO_CELL;
+      return copy_compound_once<remember>(t, cell, depth);
+    case TAG_STRUCT:
+      if (!remember && !plain_copy_takes(arity_of(cell), 1 + arity_of(cell))) {
+        return NO_CELL;
+      }
+      return copy_compound_once<remember>(t, cell, depth);
     default:
       return NO_CELL;
   }
@@ -172,10 +210,24 @@ CellRef rename_within(CellRef t) {
 
 }  // namespace
 
+// A term that shares no compound is copied path by path, cell for cell as
+// it reads; only one that shares compounds (or is cyclic) gives back what
+// the plain copy took and is copied once per compound.
 CellRef copy_to_store(CellRef t) {
+  const std::int32_t mark = runtime.run.store_top;
+  const std::int32_t depth = runtime.query.heap_top + 1;
+  runtime.query.copy_var_count = 0;
+  runtime.query.copy_children_left = runtime.query.heap_top + 1;
+  runtime.query.copy_cells_left = STORE_HEAP_CELLS - runtime.run.store_top;
+  CellRef copy = copy_within<false>(t, depth);
+  if (runtime.query.copy_children_left >= 0 &&
+      runtime.query.copy_cells_left >= 0) {
+    return copy;
+  }
+  runtime.run.store_top = mark;
   runtime.query.copy_var_count = 0;
   cell_memo_begin();
-  return copy_within(t, runtime.query.heap_top + 1);
+  return copy_within<true>(t, depth);
 }
 
 // Every cell of a stored term lies at or below its root, which is made last

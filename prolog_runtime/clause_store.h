@@ -10,7 +10,10 @@
 //     outermost call starts; neither nests.
 //  4. A refused assert leaves the StoreHeap top where it found it, so
 //     refusals never use up the room that facts need.
-//  5. A stored term shares subterms as the asserted term did.
+//  5. A stored term takes a cell for every cell met on every path through
+//     the asserted term, unless that walk would enter more children than
+//     the QueryHeap has cells (compounds are shared): then it shares
+//     subterms as the asserted term did.
 #pragma once
 
 #include "arena.h"

@@ -84,10 +84,13 @@ struct QueryState {
   std::int32_t solution_count;    // answers written so far
   std::int32_t copy_var_count;    // variables of the fact being stored
   std::int32_t rename_var_count;  // variables of the fact being renamed
-  // Children of compounds the plain walks of unification and renaming may
-  // still enter before they start again remembering shared subterms.
+  // Children of compounds the plain walks of unification, copying and
+  // renaming may still enter before they start again remembering shared
+  // subterms.
   std::int32_t unify_children_left;
   std::int32_t rename_children_left;
+  std::int32_t copy_children_left;
+  std::int32_t copy_cells_left;  // StoreHeap room the plain copy may take
   // The writer's bound on a cyclic term (see writer.h).
   bool writer_cut_made;
   std::int32_t writer_nodes_left;

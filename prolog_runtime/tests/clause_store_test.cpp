@@ -145,6 +145,26 @@ TEST_F(StoreTest, SharedSubtermsAreCopiedOnce) {
   EXPECT_EQ(retract_fact(term), 1);
 }
 
+// A small term that shares a compound is stored path by path, cell for
+// cell as it reads, like any other; only when that would not fit the
+// StoreHeap does the copy share the compound, and then the fact still fits.
+TEST_F(StoreTest, SmallSharedTermsAreCopiedPathByPathWhileTheyFit) {
+  CellRef inner = make_struct(intern_atom("f", 1), 1,
+                              make_arg(make_atom(intern_atom("a", 1)), NO_CELL));
+  CellRef term = make_struct(intern_atom("p", 1), 2,
+                             make_arg(inner, make_arg(inner, NO_CELL)));
+  // p, 2 links, and f(a) (f, a link, a) twice.
+  const std::int32_t path_by_path = 3 + 2 * 3;
+  const std::int32_t before = runtime.run.store_top;
+  ASSERT_EQ(assert_fact(term), 1);
+  EXPECT_EQ(runtime.run.store_top - before, path_by_path);
+
+  runtime.run.store_top = STORE_HEAP_CELLS - (path_by_path - 1);
+  ASSERT_EQ(assert_fact(term), 1);
+  EXPECT_EQ(runtime.run.store_top, STORE_HEAP_CELLS - (path_by_path - 1) + 3 + 3);
+  EXPECT_EQ(stored(1), "p(f(a), f(a))");
+}
+
 TEST_F(StoreTest, RetractRemovesTheEarliestMatchAndKeepsItsBindings) {
   ASSERT_EQ(assert_arg("t(p(1))"), 1);
   ASSERT_EQ(assert_arg("t(q(2))"), 1);
