@@ -73,7 +73,9 @@ void* run_body(void* body) {
 }
 
 // The main thread's stack size is the user's setting, so deep work runs on
-// a thread whose stack is sized by the caller; the main thread only waits.
+// a thread whose stack is sized by the caller; the main thread only waits,
+// with every signal blocked, so that a caught signal (Ctrl-C) lands on the
+// working thread and interrupts its read rather than the wait.
 void posix_run_on_stack(std::size_t bytes, void (*body)()) {
   pthread_attr_t attr;
   pthread_attr_init(&attr);
@@ -84,6 +86,9 @@ void posix_run_on_stack(std::size_t bytes, void (*body)()) {
     exit_process(2);
   }
   pthread_attr_destroy(&attr);
+  sigset_t all;
+  sigfillset(&all);
+  pthread_sigmask(SIG_BLOCK, &all, nullptr);
   pthread_join(worker, nullptr);
 }
 

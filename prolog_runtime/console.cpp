@@ -7,6 +7,22 @@
 
 namespace prolog {
 
+namespace {
+
+// Ends the text of one read in the input line: every CR and LF at its end
+// goes, and a NUL follows.
+const char* end_line(std::uint32_t count) {
+  char* line = runtime.arena.input_line;
+  runtime.console.input_ended = count == 0;
+  while (count > 0 && (line[count - 1] == '\r' || line[count - 1] == '\n')) {
+    --count;
+  }
+  line[count] = '\0';
+  return line;
+}
+
+}  // namespace
+
 void open_console() {
   os::alloc_console();
   runtime.console.output = os::get_std_handle(os::STD_OUTPUT_HANDLE);
@@ -14,21 +30,40 @@ void open_console() {
 }
 
 void write_text(const char* text) {
+  std::uint32_t length = static_cast<std::uint32_t>(std::strlen(text));
   std::uint32_t written;
-  os::write_file(runtime.console.output, text,
-                 static_cast<std::uint32_t>(std::strlen(text)), &written);
+  os::write_file(runtime.console.output, text, length, &written);
+  if (length > 0) runtime.console.output_mid_line = text[length - 1] != '\n';
+}
+
+void write_line_alone(const char* text) {
+  write_text(runtime.console.output_mid_line ? "\r\n" : "\r");
+  write_text(text);
 }
 
 const char* read_line() {
-  char* line = runtime.arena.input_line;
   std::uint32_t count = 0;
-  os::read_file(runtime.console.input, line, MAX_LINE_LENGTH, &count);
-  runtime.console.input_ended = count == 0;
-  while (count > 0 && (line[count - 1] == '\r' || line[count - 1] == '\n')) {
-    --count;
+  os::read_file(runtime.console.input, runtime.arena.input_line, MAX_LINE_LENGTH,
+                &count);
+  return end_line(count);
+}
+
+void read_from_terminal(TerminalReader reader) {
+  runtime.console.terminal_reader = reader;
+}
+
+// A terminal echoes the line end that the person typed, so the output
+// stands at the start of a line after each terminal read.
+const char* prompt_and_read_line(const char* prompt) {
+  if (!runtime.console.terminal_reader) {
+    write_text(prompt);
+    return read_line();
   }
-  line[count] = '\0';
-  return line;
+  std::uint32_t count = 0;
+  runtime.console.terminal_reader(prompt, runtime.arena.input_line,
+                                  MAX_LINE_LENGTH, &count);
+  runtime.console.output_mid_line = false;
+  return end_line(count);
 }
 
 bool input_ended() { return runtime.console.input_ended; }

@@ -6,9 +6,14 @@
 //     runtime keeps no output buffer, so nothing is lost at an exit.
 //  2. After read_line the input line holds at most 4095 bytes and a NUL,
 //     with every CR and LF at its end removed.
+//  3. Typed lines come from a terminal reader only once the program entry
+//     has chosen one (a person at a terminal); otherwise the prompt is
+//     written and each query text is one plain read.
 #pragma once
 
 #include <cstdint>
+
+#include "runtime.h"
 
 namespace prolog {
 
@@ -18,8 +23,20 @@ void open_console();
 // Writes the text up to its NUL as one write, even when it is empty.
 void write_text(const char* text);
 
+// Writes a text that must start a line: after a line end when the output
+// stands inside a line, otherwise after a CR, which on a terminal goes
+// back over the "^C" that the terminal echoed.
+void write_line_alone(const char* text);
+
 // Reads one query text into the input line and returns it.
 const char* read_line();
+
+// Reads lines from a terminal, which shows the prompt itself: a line
+// editor, or the terminal's own line input.
+void read_from_terminal(TerminalReader reader);
+
+// Shows the prompt and reads the next query text as read_line does.
+const char* prompt_and_read_line(const char* prompt);
 // True once a read delivered nothing at all: the input has ended (or
 // cannot be read), as opposed to a line that was empty once trimmed.
 bool input_ended();

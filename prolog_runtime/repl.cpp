@@ -11,8 +11,7 @@ namespace {
 
 [[noreturn]] void run_loop() {
   for (;;) {
-    write_text("?- ");
-    const char* text = read_line();
+    const char* text = prompt_and_read_line("?- ");
     if (text[0] != '\0') {
       answer_query_line();
     } else if (input_ended()) {

@@ -10,6 +10,7 @@
 namespace prolog {
 
 Runtime runtime;
+volatile std::sig_atomic_t interrupt_requested = 0;
 
 void setup_runtime() {
   open_console();
@@ -19,7 +20,10 @@ void setup_runtime() {
   reset_runtime();
 }
 
-void reset_query_state() { runtime.query = QueryState{}; }
+void reset_query_state() {
+  runtime.query = QueryState{};
+  interrupt_requested = 0;
+}
 
 void reset_runtime() {
   PROLOG_REQUIRE(runtime.arena.query_heap != nullptr);

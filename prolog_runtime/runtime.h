@@ -5,13 +5,15 @@
 // tests, the fuzzer and the benchmarks all reset through the two calls below.
 //
 // Invariants:
-//  1. `arena` and `console` are set once, by setup_runtime, and never again.
+//  1. `arena` and the console's streams are set once, by setup_runtime, and
+//     never again.
 //  2. A fresh QueryState (all zero, Unwind::NONE) is an empty query: no
 //     cell, binding, frame or query variable in use, nothing read yet.
 //  3. A fresh RunState is the run as at start: no asserted fact, no user
 //     atom, no stored cell, no interactive loop running.
 #pragma once
 
+#include <csignal>
 #include <cstdint>
 
 #include "cells.h"
@@ -41,12 +43,22 @@ struct Regions {
   CellMemoEntry* cell_memo;
 };
 
+// Reads one line typed at a terminal, which shows the prompt itself (see
+// console.h).
+using TerminalReader = void (*)(const char* prompt, void* buffer,
+                                std::uint32_t capacity, std::uint32_t* got);
+
 // The standard streams, as the platform's handles.
 struct ConsoleState {
   std::intptr_t output;
   std::intptr_t input;
   // A read delivered nothing at all: the input has ended.
   bool input_ended;
+  // The last text written did not end its line.
+  bool output_mid_line;
+  // Set by the program entry when a person types at a terminal; null:
+  // the prompt is written and each query text is one plain read.
+  TerminalReader terminal_reader;
 };
 
 // Why the search is being left early.
@@ -54,6 +66,7 @@ enum class Unwind : std::uint8_t {
   NONE,
   CUT,      // a `!` proved its rest: the alternatives before it are pruned
   RESTART,  // a nested `repl` replaces the running query for good
+  INTERRUPT,  // Ctrl-C at the terminal: the running query stops
 };
 
 // What lasts for the whole run.
@@ -105,12 +118,20 @@ struct Runtime {
 
 extern Runtime runtime;
 
+// Set by the platform's Ctrl-C handler to stop the running query; each step
+// of the search looks at it, and reset_query_state clears it. It stands
+// outside the Runtime record because a signal handler may only store to a
+// volatile sig_atomic_t, while the record is reset by a plain struct
+// assignment that would rewrite it with the other fields.
+extern volatile std::sig_atomic_t interrupt_requested;
+
 // Opens the streams, obtains the Arena and resets the runtime. Ends the
 // process as an exhausted capacity does (exit code 2, nothing written) when
 // the Arena cannot be had. Called once per process.
 void setup_runtime();
 
-// Empties what belongs to one query; called before each query is read.
+// Empties what belongs to one query, a Ctrl-C that came before it included;
+// called before each query is read.
 void reset_query_state();
 
 // Puts the run back as at start-up, with an empty query. The Arena's

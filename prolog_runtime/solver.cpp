@@ -13,12 +13,21 @@ namespace prolog {
 void run_query(CellRef chain) {
   runtime.query.solution_count = 0;
   solve(chain);
-  if (runtime.query.unwinding == Unwind::RESTART) return;
+  Unwind why = runtime.query.unwinding;
+  if (why == Unwind::RESTART) return;
   runtime.query.unwinding = Unwind::NONE;
-  if (runtime.query.solution_count == 0) write_text("false.\r\n");
+  if (why == Unwind::INTERRUPT) {
+    write_line_alone("interrupted.\r\n");
+  } else if (runtime.query.solution_count == 0) {
+    write_text("false.\r\n");
+  }
 }
 
 void solve(CellRef chain) {
+  if (interrupt_requested) {
+    runtime.query.unwinding = Unwind::INTERRUPT;
+    return;
+  }
   if (chain == NO_CELL) {
     print_answer();
     return;

@@ -17,7 +17,8 @@
 
 namespace prolog {
 
-// Proves the chain, printing every solution, or "false." when none.
+// Proves the chain, printing every solution, or "false." when none, or
+// "interrupted." when a Ctrl-C (interrupt_requested) stopped it.
 void run_query(CellRef chain);
 
 void solve(CellRef chain);

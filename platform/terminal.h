@@ -1,0 +1,43 @@
+// The interactive terminal: for a person typing at a terminal (a console on
+// Windows), line editing with a history kept across runs, and Ctrl-C that
+// stops the running query instead of the process. Only the runtime's
+// program entry uses these calls, and only when its input is a terminal:
+// piped or redirected input never reaches them.
+//
+// Invariants:
+//  1. Nothing here is set up unless is_terminal said yes, so a SIGINT (or a
+//     console Ctrl-C) ends a process reading a pipe or a file as before.
+//  2. A line read through the editor reaches the caller exactly as typed,
+//     with one LF after it, as a read of a terminal line would deliver it.
+#pragma once
+
+#include <csignal>
+#include <cstdint>
+
+#include "platform.h"
+
+namespace os {
+
+// True when `input` is a terminal that a person types at.
+bool is_terminal(Handle input);
+
+// From now on Ctrl-C sets *interrupted to 1 and the process goes on; the
+// caller notices it, and clears it once it has acted on it.
+// REQUIRES: is_terminal(the standard input).
+void catch_interrupts(volatile std::sig_atomic_t* interrupted);
+
+// Starts line editing on the standard input and output, with the history
+// loaded from its file, where the build has a line editor (on Windows the
+// console edits lines itself). REQUIRES: standard input is a terminal.
+void open_line_editor();
+
+// Shows `prompt`, reads one line (edited, and with earlier lines to recall,
+// where there is an editor) and places at most `capacity` bytes of it with
+// its LF in `buffer`; the rest of a longer line comes with the next calls.
+// `got` is 0 when the input has ended (Ctrl-D on an empty line). Ctrl-C
+// while typing throws the line away and shows the prompt again.
+// REQUIRES: open_line_editor was called.
+void read_terminal_line(const char* prompt, void* buffer, std::uint32_t capacity,
+                        std::uint32_t* got);
+
+}  // namespace os
