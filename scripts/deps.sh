@@ -39,7 +39,8 @@ add_architecture() {
   APT_UPDATED=""
 }
 
-BUILD_PACKAGES=(cmake ninja-build g++ libgtest-dev libgmock-dev libbenchmark-dev)
+# libedit-dev: line editing and history when prolog_runtime reads a terminal.
+BUILD_PACKAGES=(cmake ninja-build g++ libgtest-dev libgmock-dev libbenchmark-dev libedit-dev)
 # The Windows builds (scripts/windows.sh): both MinGW-w64 compilers, and
 # `file` to check the images they make.
 WINDOWS_BUILD_PACKAGES=(g++-mingw-w64-i686-win32 g++-mingw-w64-x86-64-win32 file)
