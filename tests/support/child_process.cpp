@@ -31,8 +31,8 @@ int remaining_ms(Clock::time_point deadline) {
   return left.count() > 0 ? static_cast<int>(left.count()) : 0;
 }
 
-// Replaces the calling (child) process with `command`, SIGPIPE at its
-// default action as a shell leaves it.
+}  // namespace
+
 [[noreturn]] void exec_command(const std::vector<std::string>& command) {
   std::vector<char*> argv;
   for (const std::string& word : command) {
@@ -44,7 +44,6 @@ int remaining_ms(Clock::time_point deadline) {
   _exit(127);
 }
 
-// Waits for child `pid` to end; kills it once the timeout has passed.
 ExitStatus wait_for_exit(int pid, std::chrono::milliseconds timeout) {
   auto deadline = Clock::now() + timeout;
   int raw = 0;
@@ -68,7 +67,27 @@ ExitStatus wait_for_exit(int pid, std::chrono::milliseconds timeout) {
   return status;
 }
 
-}  // namespace
+bool read_until(int fd, std::string* output, bool* ended,
+                const std::function<bool(const std::string&)>& done,
+                std::chrono::milliseconds timeout) {
+  auto deadline = Clock::now() + timeout;
+  while (!done(*output)) {
+    if (*ended) return true;
+    pollfd ready_fd{fd, POLLIN, 0};
+    int ready = poll(&ready_fd, 1, remaining_ms(deadline));
+    if (ready < 0 && errno == EINTR) continue;
+    if (ready <= 0) return false;
+    char buffer[65536];
+    ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {  // a pseudo-terminal reports EIO once its child is gone
+      *ended = true;
+      return true;
+    }
+    output->append(buffer, static_cast<std::size_t>(n));
+  }
+  return true;
+}
 
 std::string program_dir(const std::string& folder) {
   std::string side_by_side = env_or("PROGRAM_BIN_DIR", "");
@@ -155,26 +174,15 @@ void ChildProcess::close_output() {
   output_ended_ = true;
 }
 
+void ChildProcess::send_signal(int signal) {
+  if (pid_ > 0) kill(pid_, signal);
+}
+
 bool ChildProcess::read_until(
     const std::function<bool(const std::string&)>& done,
     std::chrono::milliseconds timeout) {
-  auto deadline = Clock::now() + timeout;
-  while (!done(output_)) {
-    if (output_ended_) return true;
-    pollfd fd{output_fd_, POLLIN, 0};
-    int ready = poll(&fd, 1, remaining_ms(deadline));
-    if (ready < 0 && errno == EINTR) continue;
-    if (ready <= 0) return false;
-    char buffer[65536];
-    ssize_t n = ::read(output_fd_, buffer, sizeof buffer);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      output_ended_ = true;
-      return true;
-    }
-    output_.append(buffer, static_cast<std::size_t>(n));
-  }
-  return true;
+  return test_support::read_until(output_fd_, &output_, &output_ended_, done,
+                                  timeout);
 }
 
 bool ChildProcess::read_all(std::chrono::milliseconds timeout) {

@@ -59,6 +59,8 @@ class ChildProcess {
   // Closes this side of the output pipe: the child's writes then fail.
   void close_output();
 
+  void send_signal(int signal);
+
   // Reads output until `done(all_output_so_far)` holds, the output ends, or
   // the timeout passes. Returns false on timeout.
   bool read_until(const std::function<bool(const std::string&)>& done,
@@ -99,5 +101,17 @@ ExitStatus run_with_stdout(const std::vector<std::string>& command, int fd,
 
 // Describes an exit status for test messages, e.g. "exit 0" or "signal 11".
 std::string describe(const ExitStatus& status);
+
+// Pieces shared by the ways of running a child (see terminal_process.h).
+// Replaces the calling (child) process with `command`, SIGPIPE at its
+// default action as a shell leaves it.
+[[noreturn]] void exec_command(const std::vector<std::string>& command);
+// Waits for child `pid` to end; kills it once the timeout has passed.
+ExitStatus wait_for_exit(int pid, std::chrono::milliseconds timeout);
+// Appends what `fd` delivers to `output` until `done(*output)` holds, the
+// output ends (then *ended is set) or the timeout passes (false).
+bool read_until(int fd, std::string* output, bool* ended,
+                const std::function<bool(const std::string&)>& done,
+                std::chrono::milliseconds timeout);
 
 }  // namespace test_support

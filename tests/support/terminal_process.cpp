@@ -1,0 +1,63 @@
+#include "terminal_process.h"
+
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <pty.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace test_support {
+
+TerminalProcess::TerminalProcess(const std::vector<std::string>& command,
+                                 const std::vector<std::string>& environment,
+                                 unsigned short columns) {
+  winsize size{};
+  size.ws_row = 24;
+  size.ws_col = columns;
+  pid_ = forkpty(&terminal_fd_, nullptr, nullptr, &size);
+  if (pid_ == 0) {
+    for (const std::string& entry : environment) {
+      putenv(const_cast<char*>(entry.c_str()));
+    }
+    exec_command(command);
+  }
+  if (pid_ < 0) ended_ = true;
+}
+
+TerminalProcess::~TerminalProcess() {
+  if (pid_ > 0 && !waited_) {
+    kill(pid_, SIGKILL);
+    waitpid(pid_, nullptr, 0);
+  }
+  if (terminal_fd_ >= 0) close(terminal_fd_);
+}
+
+bool TerminalProcess::type(const std::string& keys) {
+  std::size_t done = 0;
+  while (done < keys.size()) {
+    ssize_t n = ::write(terminal_fd_, keys.data() + done, keys.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    done += static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+bool TerminalProcess::read_until(
+    const std::function<bool(const std::string&)>& done,
+    std::chrono::milliseconds timeout) {
+  return test_support::read_until(terminal_fd_, &output_, &ended_, done, timeout);
+}
+
+void TerminalProcess::send_signal(int signal) {
+  if (pid_ > 0) kill(pid_, signal);
+}
+
+ExitStatus TerminalProcess::wait(std::chrono::milliseconds timeout) {
+  if (pid_ <= 0) return ExitStatus{};
+  waited_ = true;
+  return wait_for_exit(pid_, timeout);
+}
+
+}  // namespace test_support
