@@ -1,14 +1,20 @@
 // Ctrl-C on a POSIX terminal: SIGINT sets the caller's flag instead of
 // ending the process.
-#include "terminal.h"
+#include "posix_interrupts.h"
 
+#include <cerrno>
+#include <poll.h>
+#include <pthread.h>
 #include <unistd.h>
+
+#include "terminal.h"
 
 namespace os {
 
 namespace {
 
 volatile std::sig_atomic_t* interrupt_flag = nullptr;
+sigset_t waiting_mask;  // the mask during a reader's wait for a key
 
 void note_interrupt(int) { *interrupt_flag = 1; }
 
@@ -16,9 +22,8 @@ void note_interrupt(int) { *interrupt_flag = 1; }
 
 bool is_terminal(Handle input) { return ::isatty(static_cast<int>(input)) == 1; }
 
-// Without SA_RESTART: a read waiting at the prompt must come back (EINTR)
-// so that the typed line can be thrown away. Writes continue after EINTR
-// on their own (posix.cpp).
+// Without SA_RESTART, so that a wait for a key comes back with EINTR.
+// Writes continue after EINTR on their own (posix.cpp).
 void catch_interrupts(volatile std::sig_atomic_t* interrupted) {
   interrupt_flag = interrupted;
   struct sigaction action {};
@@ -26,5 +31,35 @@ void catch_interrupts(volatile std::sig_atomic_t* interrupted) {
   sigemptyset(&action.sa_mask);
   sigaction(SIGINT, &action, nullptr);
 }
+
+namespace posix {
+
+HeldInterrupts::HeldInterrupts() {
+  sigset_t interrupt;
+  sigemptyset(&interrupt);
+  sigaddset(&interrupt, SIGINT);
+  pthread_sigmask(SIG_BLOCK, &interrupt, &before_);
+  waiting_mask = before_;
+  sigdelset(&waiting_mask, SIGINT);
+  *interrupt_flag = 0;
+}
+
+HeldInterrupts::~HeldInterrupts() { pthread_sigmask(SIG_SETMASK, &before_, nullptr); }
+
+// Other signals (a resize, a resume after Ctrl-Z) end the wait too; it then
+// goes on.
+bool wait_for_key() {
+  for (;;) {
+    pollfd input{STDIN_FILENO, POLLIN, 0};
+    if (ppoll(&input, 1, nullptr, &waiting_mask) >= 0) return true;
+    if (errno != EINTR) return true;  // the read that follows reports it
+    if (*interrupt_flag) {
+      *interrupt_flag = 0;
+      return false;
+    }
+  }
+}
+
+}  // namespace posix
 
 }  // namespace os

@@ -10,14 +10,17 @@
 #include <cerrno>
 #include <clocale>
 #include <cstdio>
+#include <cwchar>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <histedit.h>
+#include <langinfo.h>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "posix_interrupts.h"
 #include "terminal.h"
 
 namespace os {
@@ -54,6 +57,33 @@ const char* rest_of_line = nullptr;
 std::size_t rest_length = 0;
 
 const char* current_prompt(EditLine*) { return shown_prompt; }
+
+// The editor's source of characters: one key's bytes decoded in the user's
+// character set (bytes that make no character are dropped, as the editor's
+// own reader drops them). A Ctrl-C ends it with EINTR, which ends el_gets.
+int read_key(EditLine*, wchar_t* key) {
+  std::mbstate_t state{};
+  for (;;) {
+    if (!posix::wait_for_key()) {
+      errno = EINTR;
+      return -1;
+    }
+    char byte;
+    ssize_t n = ::read(STDIN_FILENO, &byte, 1);
+    if (n == 0) return 0;
+    if (n < 0) {
+      if (errno == EINTR || errno == EAGAIN) continue;
+      return -1;
+    }
+    std::size_t decoded = std::mbrtowc(key, &byte, 1, &state);
+    if (decoded == static_cast<std::size_t>(-2)) continue;  // more to come
+    if (decoded == static_cast<std::size_t>(-1)) {
+      state = std::mbstate_t{};
+      continue;
+    }
+    return 1;
+  }
+}
 
 std::string choose_history_path() {
   if (const char* chosen = std::getenv(HISTORY_VARIABLE)) return chosen;
@@ -93,9 +123,10 @@ void show(const char* text) {
   std::fflush(stdout);
 }
 
-// Reads lines until one is entered or the input ends; a Ctrl-C (the read
-// comes back with EINTR) drops what was typed and prompts again.
+// Reads lines until one is entered or the input ends; a Ctrl-C drops what
+// was typed and prompts again.
 const char* read_new_line(std::size_t* length) {
+  posix::HeldInterrupts held;
   int count = 0;
   const char* line;
   while (!(line = el_gets(editor, &count)) && count < 0 && errno == EINTR) {
@@ -110,12 +141,21 @@ const char* read_new_line(std::size_t* length) {
   return line;
 }
 
+// The terminal's bytes are decoded in the user's character set, so that
+// typed text edits as whole characters. Where that is plain ASCII (the C
+// locale, or a locale that is not installed) UTF-8 is taken instead: in
+// ASCII every other byte would be dropped.
+void choose_character_set() {
+  std::setlocale(LC_CTYPE, "");
+  if (std::strcmp(nl_langinfo(CODESET), "ANSI_X3.4-1968") == 0) {
+    std::setlocale(LC_CTYPE, "C.UTF-8");
+  }
+}
+
 }  // namespace
 
 void open_line_editor() {
-  // The terminal's bytes are decoded in the user's character set, so that
-  // typed UTF-8 text edits as whole characters and reaches the runtime.
-  std::setlocale(LC_CTYPE, "");
+  choose_character_set();
   past_lines = history_init();
   history(past_lines, &event, H_SETSIZE, HISTORY_LINES);
   history(past_lines, &event, H_SETUNIQUE, 1);
@@ -126,6 +166,7 @@ void open_line_editor() {
   el_set(editor, EL_EDITOR, "emacs");
   el_set(editor, EL_SIGNAL, 1);  // redraw after Ctrl-Z and a resize
   el_set(editor, EL_PROMPT, current_prompt);
+  el_set(editor, EL_GETCFN, read_key);
   el_set(editor, EL_HIST, history, past_lines);
   for (const auto& binding : KEY_BINDINGS) {
     el_set(editor, EL_BIND, binding[0], binding[1], nullptr);

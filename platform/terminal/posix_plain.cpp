@@ -4,6 +4,7 @@
 #include <cstring>
 #include <unistd.h>
 
+#include "posix_interrupts.h"
 #include "terminal.h"
 
 namespace os {
@@ -25,16 +26,20 @@ void write_all(const char* text) {
 
 void open_line_editor() {}
 
-// Ctrl-C makes the terminal drop the typed line and the read come back
-// with EINTR; the prompt is then shown again on a fresh line.
+// The terminal hands over a whole line at once; Ctrl-C makes it drop the
+// typed line, and the prompt is then shown again on a fresh line.
 void read_terminal_line(const char* prompt, void* buffer, std::uint32_t capacity,
                         std::uint32_t* got) {
+  posix::HeldInterrupts held;
   write_all(prompt);
-  ssize_t n;
-  while ((n = ::read(STDIN_FILENO, buffer, capacity)) < 0 && errno == EINTR) {
+  while (!posix::wait_for_key()) {
     write_all("\r\n");
     write_all(prompt);
   }
+  ssize_t n;
+  do {
+    n = ::read(STDIN_FILENO, buffer, capacity);
+  } while (n < 0 && errno == EINTR);
   *got = n > 0 ? static_cast<std::uint32_t>(n) : 0;
 }
 

@@ -40,6 +40,7 @@ int remaining_ms(Clock::time_point deadline) {
   }
   argv.push_back(nullptr);
   signal(SIGPIPE, SIG_DFL);
+  signal(SIGINT, SIG_DFL);
   execvp(argv[0], argv.data());
   _exit(127);
 }

@@ -103,8 +103,9 @@ ExitStatus run_with_stdout(const std::vector<std::string>& command, int fd,
 std::string describe(const ExitStatus& status);
 
 // Pieces shared by the ways of running a child (see terminal_process.h).
-// Replaces the calling (child) process with `command`, SIGPIPE at its
-// default action as a shell leaves it.
+// Replaces the calling (child) process with `command`, SIGPIPE and SIGINT
+// at their default actions as a shell leaves them for a command in the
+// foreground (a test run in the background inherits SIGINT ignored).
 [[noreturn]] void exec_command(const std::vector<std::string>& command);
 // Waits for child `pid` to end; kills it once the timeout has passed.
 ExitStatus wait_for_exit(int pid, std::chrono::milliseconds timeout);

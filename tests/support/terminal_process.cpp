@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <pty.h>
 #include <sys/wait.h>
+#include <termios.h>
+#include <thread>
 #include <unistd.h>
 
 namespace test_support {
@@ -48,6 +50,16 @@ bool TerminalProcess::read_until(
     const std::function<bool(const std::string&)>& done,
     std::chrono::milliseconds timeout) {
   return test_support::read_until(terminal_fd_, &output_, &ended_, done, timeout);
+}
+
+bool TerminalProcess::wait_for_key_mode(std::chrono::milliseconds timeout) {
+  auto deadline = std::chrono::steady_clock::now() + timeout;
+  termios mode{};
+  while (tcgetattr(terminal_fd_, &mode) == 0 && (mode.c_lflag & ICANON)) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return true;
 }
 
 void TerminalProcess::send_signal(int signal) {

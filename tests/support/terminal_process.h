@@ -28,6 +28,12 @@ class TerminalProcess {
   // Types the bytes at the terminal (keys, escape sequences, Ctrl-C as 0x03).
   bool type(const std::string& keys);
 
+  // Waits until the program has taken the terminal out of line mode, as a
+  // line editor does once it waits for keys; keys typed before that are
+  // echoed and gathered into a line by the terminal itself. False on
+  // timeout.
+  bool wait_for_key_mode(std::chrono::milliseconds timeout);
+
   // Reads what the terminal shows until `done(all_shown_so_far)` holds, the
   // program ends, or the timeout passes. Returns false on timeout.
   bool read_until(const std::function<bool(const std::string&)>& done,

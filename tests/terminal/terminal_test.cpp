@@ -120,10 +120,15 @@ class TerminalTest : public WithTemporaryHome {
     return found;
   }
 
+  // Types keys at the prompt, once the line editor waits for them.
+  bool type_at_prompt(TerminalProcess& runtime, const std::string& keys) {
+    return runtime.wait_for_key_mode(GUARD) && runtime.type(keys);
+  }
+
   // Types keys ending in Enter and waits for `answer` and the next prompt.
   void expect_answer(TerminalProcess& runtime, const std::string& keys,
                      const std::string& answer) {
-    ASSERT_TRUE(runtime.type(keys));
+    ASSERT_TRUE(type_at_prompt(runtime, keys));
     EXPECT_TRUE(shows(runtime, answer + "\r\n?- "))
         << "after typing " << ::testing::PrintToString(keys) << " the terminal shows "
         << ::testing::PrintToString(runtime.output().substr(mark_));
@@ -148,6 +153,9 @@ TEST_F(TerminalTest, EditingKeysChangeTheTypedLine) {
       {__LINE__, "X = a. junk" + times(LEFT, 5) + ctrl('K'), "X = a."},
       {__LINE__, "junk" + ctrl('U') + "X = b.", "X = b."},
       {__LINE__, "X = wrong" + ctrl('W') + "c.", "X = c."},
+      // UTF-8 is edited as whole characters and reaches the runtime unchanged.
+      {__LINE__, "X = 'caf'." + times(LEFT, 2) + "\u00e9", "X = caf\u00e9."},
+      {__LINE__, "X = '\u00e9t\u00e9'." + times(LEFT, 3) + BACKSPACE, "X = \u00e9\u00e9."},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.line);
@@ -171,7 +179,7 @@ TEST_F(TerminalTest, HistoryLastsAcrossRunsInAFileOnlyItsOwnerReads) {
   {
     auto runtime = start();
     expect_answer(*runtime, "parent(X, anna)." + ENTER, "X = susan.");
-    ASSERT_TRUE(runtime->type(CTRL_D));
+    ASSERT_TRUE(type_at_prompt(*runtime, CTRL_D));
     auto status = runtime->wait(GUARD);
     EXPECT_TRUE(status.exited && status.code == 0) << test_support::describe(status);
   }
@@ -215,11 +223,17 @@ TEST_F(TerminalTest, HistoryVariableMovesTheFileOrTurnsItOff) {
   }
 }
 
+// Ctrl-C typed right after other keys, while the editor may still be busy
+// with them, must end the line as surely as one typed at rest.
 TEST_F(TerminalTest, CtrlCAtThePromptDropsTheTypedLine) {
   auto runtime = start();
-  ASSERT_TRUE(runtime->type("fail, garbage"));
-  ASSERT_TRUE(runtime->type(CTRL_C));
-  EXPECT_TRUE(shows(*runtime, "\r\n?- "));
+  for (int round = 0; round < 5; ++round) {
+    SCOPED_TRACE(round);
+    ASSERT_TRUE(type_at_prompt(*runtime, "fail, garbage"));
+    ASSERT_TRUE(runtime->type(CTRL_C));
+    ASSERT_TRUE(shows(*runtime, "\r\n?- "))
+        << ::testing::PrintToString(runtime->output().substr(mark_));
+  }
   expect_answer(*runtime, "true." + ENTER, "true.");
   EXPECT_EQ(as_written(runtime->output()).find("false."), std::string::npos);
 }
@@ -242,7 +256,7 @@ TEST_F(TerminalTest, CtrlCStopsOnlyTheRunningQuery) {
     SCOPED_TRACE(row.line);
     auto runtime = start();
     expect_answer(*runtime, "assert(likes(a, b))." + ENTER, "true.");
-    ASSERT_TRUE(runtime->type(row.query + ENTER));
+    ASSERT_TRUE(type_at_prompt(*runtime, row.query + ENTER));
     ASSERT_TRUE(shows(*runtime, row.running));
     std::size_t running_from = mark_;
     if (row.typed) {

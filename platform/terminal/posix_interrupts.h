@@ -1,0 +1,29 @@
+// Between the POSIX terminal readers and the Ctrl-C handler. A reader
+// holds SIGINT blocked while it reads a line and lets it through only while
+// it waits for a key, so a Ctrl-C that comes while it is busy (say, with
+// the keys before it) ends the next wait at once instead of being missed.
+#pragma once
+
+#include <csignal>
+
+namespace os::posix {
+
+// Blocks SIGINT on this thread for as long as it lives, and forgets a
+// Ctrl-C that came before: that one was meant for the query before.
+class HeldInterrupts {
+ public:
+  HeldInterrupts();
+  ~HeldInterrupts();
+  HeldInterrupts(const HeldInterrupts&) = delete;
+  HeldInterrupts& operator=(const HeldInterrupts&) = delete;
+
+ private:
+  sigset_t before_;
+};
+
+// Waits until standard input has bytes to read: true; false when a Ctrl-C
+// came first, which is then taken (the caller's flag is cleared).
+// REQUIRES: a HeldInterrupts lives on this thread.
+bool wait_for_key();
+
+}  // namespace os::posix
