@@ -84,12 +84,6 @@ class WithTemporaryHome : public ::testing::Test {
 
 class TerminalTest : public WithTemporaryHome {
  protected:
-  void SetUp() override {
-#ifndef HAVE_LINE_EDITOR
-    GTEST_SKIP() << "this build has no line editor";
-#endif
-    WithTemporaryHome::SetUp();
-  }
 
   // Starts the runtime on a terminal, with HOME in a fresh folder, and
   // waits for its first prompt.
@@ -120,9 +114,13 @@ class TerminalTest : public WithTemporaryHome {
     return found;
   }
 
-  // Types keys at the prompt, once the line editor waits for them.
+  // Types keys at the prompt, once the line editor waits for them (without
+  // one, the terminal gathers the line whenever it is typed).
   bool type_at_prompt(TerminalProcess& runtime, const std::string& keys) {
-    return runtime.wait_for_key_mode(GUARD) && runtime.type(keys);
+#ifdef HAVE_LINE_EDITOR
+    if (!runtime.wait_for_key_mode(GUARD)) return false;
+#endif
+    return runtime.type(keys);
   }
 
   // Types keys ending in Enter and waits for `answer` and the next prompt.
@@ -137,7 +135,18 @@ class TerminalTest : public WithTemporaryHome {
   std::size_t mark_ = 0;
 };
 
-TEST_F(TerminalTest, EditingKeysChangeTheTypedLine) {
+// Editing and history need the line editor; Ctrl-C works without it.
+class LineEditorTest : public TerminalTest {
+ protected:
+  void SetUp() override {
+#ifndef HAVE_LINE_EDITOR
+    GTEST_SKIP() << "this build has no line editor";
+#endif
+    TerminalTest::SetUp();
+  }
+};
+
+TEST_F(LineEditorTest, EditingKeysChangeTheTypedLine) {
   struct Row {
     int line;
     std::string keys;
@@ -164,7 +173,7 @@ TEST_F(TerminalTest, EditingKeysChangeTheTypedLine) {
   }
 }
 
-TEST_F(TerminalTest, UpAndDownRecallEarlierLines) {
+TEST_F(LineEditorTest, UpAndDownRecallEarlierLines) {
   auto runtime = start();
   expect_answer(*runtime, "parent(X, anna)." + ENTER, "X = susan.");
   expect_answer(*runtime, "X = 1." + ENTER, "X = 1.");
@@ -175,7 +184,7 @@ TEST_F(TerminalTest, UpAndDownRecallEarlierLines) {
   expect_answer(*runtime, UP + LEFT + BACKSPACE + "2" + ENTER, "X = 2.");
 }
 
-TEST_F(TerminalTest, HistoryLastsAcrossRunsInAFileOnlyItsOwnerReads) {
+TEST_F(LineEditorTest, HistoryLastsAcrossRunsInAFileOnlyItsOwnerReads) {
   {
     auto runtime = start();
     expect_answer(*runtime, "parent(X, anna)." + ENTER, "X = susan.");
@@ -192,7 +201,7 @@ TEST_F(TerminalTest, HistoryLastsAcrossRunsInAFileOnlyItsOwnerReads) {
   expect_answer(*runtime, UP + ENTER, "X = susan.");
 }
 
-TEST_F(TerminalTest, HistoryVariableMovesTheFileOrTurnsItOff) {
+TEST_F(LineEditorTest, HistoryVariableMovesTheFileOrTurnsItOff) {
   fs::path elsewhere = home_ / "elsewhere";
   struct Row {
     int line;
