@@ -3,6 +3,7 @@
 #include "posix_interrupts.h"
 
 #include <cerrno>
+#include <fcntl.h>
 #include <poll.h>
 #include <pthread.h>
 #include <unistd.h>
@@ -15,6 +16,7 @@ namespace {
 
 volatile std::sig_atomic_t* interrupt_flag = nullptr;
 sigset_t waiting_mask;  // the mask during a reader's wait for a key
+int typed_input_fd = -1;
 
 void note_interrupt(int) { *interrupt_flag = 1; }
 
@@ -46,11 +48,24 @@ HeldInterrupts::HeldInterrupts() {
 
 HeldInterrupts::~HeldInterrupts() { pthread_sigmask(SIG_SETMASK, &before_, nullptr); }
 
+// The terminal opened once more, on a file of its own so that the shell's
+// standard input stays as it was. Where it cannot be opened the standard
+// input serves, with reads that may then wait.
+int typed_input() {
+  if (typed_input_fd < 0) {
+    const char* name = ::ttyname(STDIN_FILENO);
+    typed_input_fd =
+        name ? ::open(name, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC) : -1;
+    if (typed_input_fd < 0) typed_input_fd = STDIN_FILENO;
+  }
+  return typed_input_fd;
+}
+
 // Other signals (a resize, a resume after Ctrl-Z) end the wait too; it then
 // goes on.
 bool wait_for_key() {
   for (;;) {
-    pollfd input{STDIN_FILENO, POLLIN, 0};
+    pollfd input{typed_input(), POLLIN, 0};
     if (ppoll(&input, 1, nullptr, &waiting_mask) >= 0) return true;
     if (errno != EINTR) return true;  // the read that follows reports it
     if (*interrupt_flag) {

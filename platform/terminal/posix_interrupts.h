@@ -21,7 +21,15 @@ class HeldInterrupts {
   sigset_t before_;
 };
 
-// Waits until standard input has bytes to read: true; false when a Ctrl-C
+// The terminal to read typed keys from, without blocking: a Ctrl-C throws
+// away the keys typed before it, and when that happens between a wait
+// that saw them and the read, a read that blocked would sit there, with
+// the Ctrl-C held back, until the next key. A read that finds nothing
+// fails with EAGAIN; the reader then waits again and takes the Ctrl-C.
+// REQUIRES: standard input is a terminal.
+int typed_input();
+
+// Waits until typed_input has bytes to read: true; false when a Ctrl-C
 // came first, which is then taken (the caller's flag is cleared).
 // REQUIRES: a HeldInterrupts lives on this thread.
 bool wait_for_key();

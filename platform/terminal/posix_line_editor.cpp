@@ -69,7 +69,7 @@ int read_key(EditLine*, wchar_t* key) {
       return -1;
     }
     char byte;
-    ssize_t n = ::read(STDIN_FILENO, &byte, 1);
+    ssize_t n = ::read(posix::typed_input(), &byte, 1);
     if (n == 0) return 0;
     if (n < 0) {
       if (errno == EINTR || errno == EAGAIN) continue;

@@ -32,14 +32,16 @@ void read_terminal_line(const char* prompt, void* buffer, std::uint32_t capacity
                         std::uint32_t* got) {
   posix::HeldInterrupts held;
   write_all(prompt);
-  while (!posix::wait_for_key()) {
-    write_all("\r\n");
-    write_all(prompt);
-  }
   ssize_t n;
-  do {
-    n = ::read(STDIN_FILENO, buffer, capacity);
-  } while (n < 0 && errno == EINTR);
+  for (;;) {
+    if (!posix::wait_for_key()) {
+      write_all("\r\n");
+      write_all(prompt);
+      continue;
+    }
+    n = ::read(posix::typed_input(), buffer, capacity);
+    if (n >= 0 || (errno != EINTR && errno != EAGAIN)) break;
+  }
   *got = n > 0 ? static_cast<std::uint32_t>(n) : 0;
 }
 
