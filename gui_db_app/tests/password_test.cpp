@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <set>
 #include <string>
 
 #include "child_process.h"
@@ -25,20 +26,29 @@ std::string read_file(const std::filesystem::path& path) {
   return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
 }
 
+std::set<std::filesystem::path> files_in(const std::string& dir) {
+  std::set<std::filesystem::path> files;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(dir)) {
+    if (entry.is_regular_file()) files.insert(entry.path());
+  }
+  return files;
+}
+
 // Runs the probe in `work` and expects the password in none of its output
-// and none of the files in `work`; returns the file `shown`, which must hold
-// the password's length.
+// and none of the files the run left in `work` (a program copied there
+// beforehand holds it, of course); returns the file `shown`, which must
+// hold the password's length.
 std::string run_probe(Launch launch, const ScratchDir& work,
                       const std::string& shown) {
+  const std::set<std::filesystem::path> before = files_in(work.path());
   test_support::RunResult run =
       test_support::run_to_end(launch.command, "", launch.environment, work.path());
   EXPECT_EQ(test_support::describe(run.status), "exit 0") << run.output;
   EXPECT_EQ(run.output.find(PASSWORD), std::string::npos) << run.output;
-  for (const auto& entry :
-       std::filesystem::recursive_directory_iterator(work.path())) {
-    if (!entry.is_regular_file()) continue;
-    SCOPED_TRACE(entry.path().string());
-    EXPECT_EQ(read_file(entry.path()).find(PASSWORD), std::string::npos);
+  for (const std::filesystem::path& file : files_in(work.path())) {
+    if (before.count(file)) continue;
+    SCOPED_TRACE(file.string());
+    EXPECT_EQ(read_file(file).find(PASSWORD), std::string::npos);
   }
   return read_file(work.file(shown));
 }
