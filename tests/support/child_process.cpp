@@ -68,6 +68,17 @@ ExitStatus wait_for_exit(int pid, std::chrono::milliseconds timeout) {
   return status;
 }
 
+bool write_all(int fd, const std::string& bytes) {
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    done += static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
 bool read_until(int fd, std::string* output, bool* ended,
                 const std::function<bool(const std::string&)>& done,
                 std::chrono::milliseconds timeout) {
@@ -154,14 +165,7 @@ ChildProcess::~ChildProcess() {
 }
 
 bool ChildProcess::write_input(const std::string& bytes) {
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    ssize_t n = ::write(input_fd_, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    done += static_cast<std::size_t>(n);
-  }
-  return true;
+  return write_all(input_fd_, bytes);
 }
 
 void ChildProcess::close_input() {

@@ -109,6 +109,9 @@ std::string describe(const ExitStatus& status);
 [[noreturn]] void exec_command(const std::vector<std::string>& command);
 // Waits for child `pid` to end; kills it once the timeout has passed.
 ExitStatus wait_for_exit(int pid, std::chrono::milliseconds timeout);
+// Writes every byte to `fd`, going on after a short or interrupted write;
+// false when the reader is gone.
+bool write_all(int fd, const std::string& bytes);
 // Appends what `fd` delivers to `output` until `done(*output)` holds, the
 // output ends (then *ended is set) or the timeout passes (false).
 bool read_until(int fd, std::string* output, bool* ended,

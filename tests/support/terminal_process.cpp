@@ -1,6 +1,5 @@
 #include "terminal_process.h"
 
-#include <cerrno>
 #include <csignal>
 #include <cstdlib>
 #include <pty.h>
@@ -36,14 +35,7 @@ TerminalProcess::~TerminalProcess() {
 }
 
 bool TerminalProcess::type(const std::string& keys) {
-  std::size_t done = 0;
-  while (done < keys.size()) {
-    ssize_t n = ::write(terminal_fd_, keys.data() + done, keys.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    done += static_cast<std::size_t>(n);
-  }
-  return true;
+  return test_support::write_all(terminal_fd_, keys);
 }
 
 bool TerminalProcess::read_until(
