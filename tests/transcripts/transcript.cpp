@@ -47,6 +47,22 @@ bool unescape(const std::string& text, std::string* out, bool* ends_line,
         i += 2;
         break;
       }
+      case '*': {
+        // \*N{TEXT}: TEXT, taken as it stands, N times over.
+        std::size_t open = text.find('{', i);
+        std::size_t close = open == std::string::npos ? open : text.find('}', open);
+        char* end = nullptr;
+        unsigned long times = std::strtoul(text.c_str() + i + 1, &end, 10);
+        if (close == std::string::npos || end != text.c_str() + open) {
+          *error = "bad \\* repeat: " + text;
+          return false;
+        }
+        for (unsigned long n = 0; n < times; ++n) {
+          out->append(text, open + 1, close - open - 1);
+        }
+        i = close;
+        break;
+      }
       case 'c':
         if (i + 1 != text.size()) {
           *error = "\\c must end the line: " + text;
