@@ -54,8 +54,9 @@ void bind_arena(unsigned char* block) {
   runtime.arena.assert_values = region<CellRef>(block, ASSERT_VALUES_AT);
   runtime.arena.rename_keys = region<CellRef>(block, RENAME_KEYS_AT);
   runtime.arena.rename_values = region<CellRef>(block, RENAME_VALUES_AT);
-  runtime.arena.pair_memo = region<PairMemoEntry>(block, PAIR_MEMO_AT);
-  runtime.arena.cell_memo = region<CellMemoEntry>(block, CELL_MEMO_AT);
+  for (int k = 0; k < CELL_TABLE_COUNT; ++k) {
+    runtime.arena.cell_tables[k] = region<std::uint32_t>(block, CELL_TABLE_AT[k]);
+  }
 }
 
 CellRef new_query_cell() {

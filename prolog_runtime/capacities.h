@@ -39,13 +39,14 @@ constexpr std::int32_t CLAUSE_VARS = 256;
 constexpr std::int32_t CLAUSE_SLOTS = 512;
 // Distinct variables of one stored fact.
 constexpr std::int32_t STORE_VARS = 256;
-// Terms that share subterms: the pairs of compound cells one unification
-// has shown equal, and the compound cells one copy into the StoreHeap or
-// one renaming has already copied. A shared term has few distinct
-// compounds (a term that is exponential as a tree needs only one per
-// level); past this many, the rest are walked again as before.
-constexpr std::int32_t PAIR_MEMO_ENTRIES = 4096;
-constexpr std::int32_t CELL_MEMO_ENTRIES = 4096;
+// Tables beside the heaps with one entry per cell (cell_tables.h), so that
+// the walks over terms that share subterms or hold cycles meet each cell
+// once: two for the QueryHeap (unification's classes of cells entered
+// together and of cells shown equal; the copy into the store takes the
+// first for what it measured and copied), one for the StoreHeap (what a
+// renaming made of each cell).
+enum class CellTable : std::uint8_t { QUERY_JOINED, QUERY_PROVED, STORE_RENAMED };
+constexpr int CELL_TABLE_COUNT = 3;
 
 constexpr std::int32_t FATAL_EXIT_CODE = 2;
 
@@ -67,17 +68,25 @@ constexpr std::uint32_t ASSERT_KEYS_AT = 0xB7800;
 constexpr std::uint32_t ASSERT_VALUES_AT = 0xB7C00;
 constexpr std::uint32_t RENAME_KEYS_AT = 0xB8400;
 constexpr std::uint32_t RENAME_VALUES_AT = 0xB8800;
-constexpr std::uint32_t PAIR_MEMO_AT = 0xB8C00;
-constexpr std::uint32_t CELL_MEMO_AT = 0xCCC00;
-constexpr std::uint32_t ARENA_USED_END = 0xD8C00;
+constexpr std::uint32_t QUERY_JOINED_AT = 0xB8C00;
+constexpr std::uint32_t QUERY_PROVED_AT = 0xC8C00;
+constexpr std::uint32_t STORE_RENAMED_AT = 0xD8C00;
+constexpr std::uint32_t ARENA_USED_END = 0xE8C00;
 
 // Sizes of the records the regions hold.
 constexpr std::uint32_t CELL_BYTES = 16;
 constexpr std::uint32_t CHOICE_FRAME_BYTES = 16;
 constexpr std::uint32_t DYNAMIC_CLAUSE_BYTES = 16;
 constexpr std::uint32_t REF_BYTES = 4;
-constexpr std::uint32_t PAIR_MEMO_ENTRY_BYTES = 20;
-constexpr std::uint32_t CELL_MEMO_ENTRY_BYTES = 12;
+constexpr std::uint32_t CELL_TABLE_ENTRY_BYTES = 4;
+
+// Where each cell table lies and how large it is, by CellTable.
+constexpr std::uint32_t CELL_TABLE_AT[CELL_TABLE_COUNT] = {
+    QUERY_JOINED_AT, QUERY_PROVED_AT, STORE_RENAMED_AT};
+constexpr std::uint32_t CELL_TABLE_BYTES[CELL_TABLE_COUNT] = {
+    QUERY_HEAP_CELLS * CELL_TABLE_ENTRY_BYTES,
+    QUERY_HEAP_CELLS * CELL_TABLE_ENTRY_BYTES,
+    STORE_HEAP_CELLS * CELL_TABLE_ENTRY_BYTES};
 
 // The regions in Arena order, each with its size as the capacities above
 // make it.
@@ -103,8 +112,9 @@ constexpr ArenaRegion ARENA_REGIONS[] = {
     {ASSERT_VALUES_AT, STORE_VARS * REF_BYTES},
     {RENAME_KEYS_AT, STORE_VARS * REF_BYTES},
     {RENAME_VALUES_AT, STORE_VARS * REF_BYTES},
-    {PAIR_MEMO_AT, PAIR_MEMO_ENTRIES * PAIR_MEMO_ENTRY_BYTES},
-    {CELL_MEMO_AT, CELL_MEMO_ENTRIES * CELL_MEMO_ENTRY_BYTES},
+    {QUERY_JOINED_AT, CELL_TABLE_BYTES[0]},
+    {QUERY_PROVED_AT, CELL_TABLE_BYTES[1]},
+    {STORE_RENAMED_AT, CELL_TABLE_BYTES[2]},
 };
 
 // Each region ends where the next begins (or before), the last one by the

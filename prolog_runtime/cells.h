@@ -1,6 +1,5 @@
 // The records the Arena's regions hold: term cells, choice frames and
-// asserted-fact slots, each 16 bytes, and the entries of the shared-term
-// memo tables; and the named readers of a cell's
+// asserted-fact slots, each 16 bytes; and the named readers of a cell's
 // words, which check the cell's kind in the check builds (checks.h).
 #pragma once
 
@@ -122,23 +121,5 @@ struct DynamicClause {
   CellRef term;
 };
 static_assert(sizeof(DynamicClause) == DYNAMIC_CLAUSE_BYTES);
-
-// Entries of the tables that let one walk meet a shared subterm once
-// (term_memo.h); an entry counts only while its `walk` is the current one.
-struct PairMemoEntry {
-  std::uint32_t walk;
-  CellRef a;
-  CellRef b;
-  std::int32_t levels;
-  std::int32_t next_open;
-};
-static_assert(sizeof(PairMemoEntry) == PAIR_MEMO_ENTRY_BYTES);
-
-struct CellMemoEntry {
-  std::uint32_t walk;
-  CellRef original;
-  CellRef copy;
-};
-static_assert(sizeof(CellMemoEntry) == CELL_MEMO_ENTRY_BYTES);
 
 }  // namespace prolog

@@ -1,7 +1,7 @@
 #include "clause_store.h"
 
 #include "bindings.h"
-#include "term_memo.h"
+#include "cell_tables.h"
 #include "unify.h"
 
 namespace prolog {
@@ -17,231 +17,221 @@ CellRef find_pair(const CellRef* keys, const CellRef* values,
   return NO_CELL;
 }
 
-template <bool remember>
-CellRef copy_within(CellRef t, std::int32_t depth);
+// --- Copying into the StoreHeap ---------------------------------------
+//
+// A fact is stored cell for cell as it reads, path by path (a compound
+// reached twice is copied twice), when that copy fits the room left;
+// otherwise it is stored shared, one stored cell per distinct cell of the
+// term. Measuring first decides which, and refuses what cannot be stored,
+// before any cell is taken. Measuring and the shared copy meet each cell
+// once (the QUERY_JOINED table), so both take time linear in the term's
+// distinct cells however many paths it has.
 
-// Copies n argument links, the rest of the chain first, into store links.
-// Returns false on failure; `first` receives the new chain.
-template <bool remember>
-bool copy_args_within(CellRef link, std::int32_t n, std::int32_t depth,
-                      CellRef* first) {
-  if (n == 0) {
-    *first = NO_CELL;
+// Measure entries: a compound's expanded size (at most TOO_LARGE), or
+// one of these two markers.
+constexpr std::int32_t TOO_LARGE = STORE_HEAP_CELLS + 1;
+constexpr std::int32_t UNDER_WAY = MAX_ENTRY_VALUE;
+constexpr std::int32_t VARIABLE_SEEN = MAX_ENTRY_VALUE - 1;
+// What measure answers for a term that cannot be stored.
+constexpr std::int32_t UNSTORABLE = -1;
+
+// One copy into the StoreHeap: the variables met so far (their pairs are
+// in the AssertVarMap).
+struct StoreCopy {
+  std::int32_t variables = 0;
+};
+
+std::int32_t measure(CellRef t, StoreCopy& copy);
+
+std::int32_t measure_compound(CellRef t, const Cell& cell, StoreCopy& copy) {
+  std::int32_t known = entry_of(CellTable::QUERY_JOINED, t);
+  if (known == UNDER_WAY) return UNSTORABLE;  // the term holds itself
+  if (known != NO_ENTRY) return known;
+  set_entry(CellTable::QUERY_JOINED, t, UNDER_WAY);
+  std::int32_t cells = 1;
+  auto add = [&](CellRef child, std::int32_t link_cells) {
+    std::int32_t size = measure(child, copy);
+    if (size == UNSTORABLE) return false;
+    cells += size + link_cells;
+    if (cells > TOO_LARGE) cells = TOO_LARGE;
     return true;
-  }
-  const Cell& cell = query_cell(link);
-  CellRef argument = argument_of(cell);
-  CellRef rest;
-  if (!copy_args_within<remember>(next_link_of(cell), n - 1, depth, &rest)) {
-    return false;
-  }
-  CellRef copy = copy_within<remember>(argument, depth);
-  if (copy == NO_CELL) return false;
-  *first = make_store_arg(copy, rest);
-  return true;
-}
-
-CellRef copy_variable(CellRef var) {
-  CellRef found = find_pair(runtime.arena.assert_keys, runtime.arena.assert_values,
-                            runtime.query.copy_var_count, var);
-  if (found != NO_CELL) return found;
-  if (runtime.query.copy_var_count == STORE_VARS) return NO_CELL;
-  CellRef copy = make_store(TAG_VAR, runtime.run.store_top, NO_CELL, NO_CELL);
-  runtime.arena.assert_keys[runtime.query.copy_var_count] = var;
-  runtime.arena.assert_values[runtime.query.copy_var_count] = copy;
-  ++runtime.query.copy_var_count;
-  return copy;
-}
-
-template <bool remember>
-CellRef copy_compound(const Cell& cell, std::int32_t depth) {
-  switch (cell.tag) {
-    case TAG_CONS: {
-      CellRef head = copy_within<remember>(head_of(cell), depth);
-      if (head == NO_CELL) return NO_CELL;
-      CellRef tail = copy_within<remember>(tail_of(cell), depth);
-      if (tail == NO_CELL) return NO_CELL;
-      return make_store(TAG_CONS, 0, head, tail);
-    }
-    case TAG_STRUCT: {
-      std::int32_t arity = arity_of(cell);
-      if (arity == 0) return NO_CELL;
-      CellRef chain;
-      if (!copy_args_within<remember>(first_link_of(cell), arity, depth, &chain)) {
-        return NO_CELL;
-      }
-      return make_store(TAG_STRUCT, functor_of(cell), arity, chain);
-    }
-    default:
-      return NO_CELL;
-  }
-}
-
-// Copies compound t: the plain copy along every path to it, the
-// remembering copy only the first time.
-template <bool remember>
-CellRef copy_compound_once(CellRef t, const Cell& cell, std::int32_t depth) {
-  if constexpr (remember) {
-    CellRef before = cell_memo_enter(t);
-    if (before == COPY_UNDER_WAY) return NO_CELL;
-    if (before != NO_CELL) return before;
-    CellRef copy = copy_compound<true>(cell, depth);
-    if (copy != NO_CELL) cell_memo_finish(t, copy);
-    return copy;
+  };
+  if (cell.tag == TAG_CONS) {
+    if (!add(head_of(cell), 0) || !add(tail_of(cell), 0)) return UNSTORABLE;
   } else {
-    return copy_compound<false>(cell, depth);
+    CellRef link = first_link_of(cell);
+    for (std::int32_t i = 0; i < arity_of(cell); ++i) {
+      const Cell& arg = query_cell(link);
+      if (!add(argument_of(arg), 1)) return UNSTORABLE;
+      link = next_link_of(arg);
+    }
   }
+  set_entry(CellTable::QUERY_JOINED, t, cells);
+  return cells;
 }
 
-// The plain copy (`remember` false) copies every path. It may enter
-// runtime.query.copy_children_left more children of compounds: a term that
-// shares no compound has fewer than there are QueryHeap cells, so entering
-// more means shared subterms or a cycle. It may take
-// runtime.query.copy_cells_left more StoreHeap cells, the room there is.
-// Past either it gives up, and the remembering copy does the work: it
-// copies each compound once, so it takes no more room than the plain copy
-// and less where compounds are shared. Its cell counts are the plain
-// copy's, so a term that shares no compound is stored cell for cell alike.
-bool plain_copy_takes(std::int32_t children, std::int32_t cells) {
-  runtime.query.copy_children_left -= children;
-  runtime.query.copy_cells_left -= cells;
-  return runtime.query.copy_children_left >= 0 &&
-         runtime.query.copy_cells_left >= 0;
-}
-
-// The remembering copy copies each compound once, so the copy shares
-// subterms as the term does, and meeting a compound inside its own copy
-// means the term is cyclic: it fails there and then. `depth` bounds the
-// nesting when the memo has no room: an acyclic term is never nested deeper
-// than the QueryHeap has cells, so running out means the term is cyclic.
-template <bool remember>
-CellRef copy_within(CellRef t, std::int32_t depth) {
-  if (--depth < 0) return NO_CELL;
+// The StoreHeap cells the path-by-path copy of t takes, but for its
+// variables, which copy.variables counts; UNSTORABLE for a term that holds
+// itself, a compound of arity 0, a cell of no kind or too many variables.
+std::int32_t measure(CellRef t, StoreCopy& copy) {
   t = deref(t);
-  const Cell cell = query_cell(t);
+  const Cell& cell = query_cell(t);
   switch (cell.tag) {
     case TAG_VAR:
-      if (!remember && !plain_copy_takes(0, 1)) return NO_CELL;
-      return copy_variable(t);
+      if (entry_of(CellTable::QUERY_JOINED, t) == NO_ENTRY) {
+        set_entry(CellTable::QUERY_JOINED, t, VARIABLE_SEEN);
+        if (++copy.variables > STORE_VARS) return UNSTORABLE;
+      }
+      return 0;
     case TAG_ATOM:
     case TAG_INT:
     case TAG_STR:
     case TAG_NIL:
-      if (!remember && !plain_copy_takes(0, 1)) return NO_CELL;
-      return make_store(cell.tag, constant_of(cell), NO_CELL, NO_CELL);
+      return 1;
     case TAG_CONS:
-      if (!remember && !plain_copy_takes(2, 1)) return NO_CELL;
-      return copy_compound_once<remember>(t, cell, depth);
+      return measure_compound(t, cell, copy);
     case TAG_STRUCT:
-      if (!remember && !plain_copy_takes(arity_of(cell), 1 + arity_of(cell))) {
-        return NO_CELL;
-      }
-      return copy_compound_once<remember>(t, cell, depth);
+      if (arity_of(cell) == 0) return UNSTORABLE;
+      return measure_compound(t, cell, copy);
     default:
-      return NO_CELL;
+      return UNSTORABLE;
   }
 }
 
-template <bool remember>
-CellRef rename_within(CellRef t);
-
-template <bool remember>
-CellRef rename_args(CellRef link, std::int32_t n) {
-  if (n == 0) return NO_CELL;
-  const Cell& cell = store_cell(link);
-  CellRef argument = argument_of(cell);
-  CellRef rest = rename_args<remember>(next_link_of(cell), n - 1);
-  return make_arg(rename_within<remember>(argument), rest);
+CellRef copy_variable(CellRef var, StoreCopy& copy) {
+  CellRef found = find_pair(runtime.arena.assert_keys, runtime.arena.assert_values,
+                            copy.variables, var);
+  if (found != NO_CELL) return found;
+  CellRef stored = make_store(TAG_VAR, runtime.run.store_top, NO_CELL, NO_CELL);
+  runtime.arena.assert_keys[copy.variables] = var;
+  runtime.arena.assert_values[copy.variables] = stored;
+  ++copy.variables;
+  return stored;
 }
 
-CellRef rename_variable(CellRef var) {
+// Copies t into the StoreHeap: `shared` false along every path, true once
+// per distinct cell. REQUIRES: measure accepted t.
+template <bool shared>
+CellRef copy_term(CellRef t, StoreCopy& copy);
+
+// Copies n argument links, the rest of the chain first, into store links.
+template <bool shared>
+CellRef copy_args(CellRef link, std::int32_t n, StoreCopy& copy) {
+  if (n == 0) return NO_CELL;
+  const Cell& cell = query_cell(link);
+  CellRef rest = copy_args<shared>(next_link_of(cell), n - 1, copy);
+  return make_store_arg(copy_term<shared>(argument_of(cell), copy), rest);
+}
+
+template <bool shared>
+CellRef copy_cell(const Cell& cell, StoreCopy& copy) {
+  switch (cell.tag) {
+    case TAG_CONS: {
+      CellRef head = copy_term<shared>(head_of(cell), copy);
+      CellRef tail = copy_term<shared>(tail_of(cell), copy);
+      return make_store(TAG_CONS, 0, head, tail);
+    }
+    case TAG_STRUCT: {
+      CellRef chain = copy_args<shared>(first_link_of(cell), arity_of(cell), copy);
+      return make_store(TAG_STRUCT, functor_of(cell), arity_of(cell), chain);
+    }
+    default:
+      return make_store(cell.tag, constant_of(cell), NO_CELL, NO_CELL);
+  }
+}
+
+template <bool shared>
+CellRef copy_term(CellRef t, StoreCopy& copy) {
+  t = deref(t);
+  const Cell& cell = query_cell(t);
+  if (cell.tag == TAG_VAR) return copy_variable(t, copy);
+  if constexpr (shared) {
+    CellRef before = entry_of(CellTable::QUERY_JOINED, t);
+    if (before != NO_ENTRY) return before;
+    CellRef stored = copy_cell<true>(cell, copy);
+    set_entry(CellTable::QUERY_JOINED, t, stored);
+    return stored;
+  } else {
+    return copy_cell<false>(cell, copy);
+  }
+}
+
+// --- Renaming out of the StoreHeap ------------------------------------
+//
+// Every stored cell is renamed once (the STORE_RENAMED table), so a fact
+// takes as many QueryHeap cells as it has stored cells, whether it was
+// stored path by path or shared, and wherever it lies in the StoreHeap.
+
+// One renaming: the variables met so far (their pairs are in the
+// RenameVarMap).
+struct Renaming {
+  std::int32_t variables = 0;
+};
+
+CellRef rename_term(CellRef t, Renaming& renaming);
+
+CellRef rename_args(CellRef link, std::int32_t n, Renaming& renaming) {
+  if (n == 0) return NO_CELL;
+  const Cell& cell = store_cell(link);
+  CellRef rest = rename_args(next_link_of(cell), n - 1, renaming);
+  return make_arg(rename_term(argument_of(cell), renaming), rest);
+}
+
+CellRef rename_variable(CellRef var, Renaming& renaming) {
   CellRef found = find_pair(runtime.arena.rename_keys, runtime.arena.rename_values,
-                            runtime.query.rename_var_count, var);
+                            renaming.variables, var);
   if (found != NO_CELL) return found;
   CellRef fresh = make_var();
-  runtime.arena.rename_keys[runtime.query.rename_var_count] = var;
-  runtime.arena.rename_values[runtime.query.rename_var_count] = fresh;
-  ++runtime.query.rename_var_count;
+  runtime.arena.rename_keys[renaming.variables] = var;
+  runtime.arena.rename_values[renaming.variables] = fresh;
+  ++renaming.variables;
   return fresh;
 }
 
-template <bool remember>
-CellRef rename_compound(const Cell& cell) {
-  if (cell.tag == TAG_CONS) {
-    CellRef head = rename_within<remember>(head_of(cell));
-    CellRef tail = rename_within<remember>(tail_of(cell));
-    return make_cons(head, tail);
-  }
-  return make_struct(functor_of(cell), arity_of(cell),
-                     rename_args<remember>(first_link_of(cell), arity_of(cell)));
-}
-
-// The plain renaming (`remember` false) may enter
-// runtime.query.rename_children_left more children of compounds. An
-// unshared stored term has fewer than there are StoreHeap cells up to its
-// root, so entering more means shared subterms: the plain renaming then
-// gives up (each compound it meets after that is cut short), its cells are
-// given back, and a remembering renaming copies each shared compound once.
-template <bool remember>
-CellRef rename_within(CellRef t) {
-  const Cell cell = store_cell(t);
+CellRef rename_cell(const Cell& cell, Renaming& renaming) {
   switch (cell.tag) {
-    case TAG_VAR:
-      return rename_variable(t);
-    case TAG_CONS:
-    case TAG_STRUCT: {
-      if constexpr (remember) {
-        CellRef before = cell_memo_enter(t);
-        if (before != NO_CELL) return before;
-        CellRef copy = rename_compound<true>(cell);
-        cell_memo_finish(t, copy);
-        return copy;
-      } else {
-        runtime.query.rename_children_left -=
-            cell.tag == TAG_CONS ? 2 : arity_of(cell);
-        if (runtime.query.rename_children_left < 0) return NO_CELL;
-        return rename_compound<false>(cell);
-      }
+    case TAG_CONS: {
+      CellRef head = rename_term(head_of(cell), renaming);
+      CellRef tail = rename_term(tail_of(cell), renaming);
+      return make_cons(head, tail);
     }
+    case TAG_STRUCT:
+      return make_struct(functor_of(cell), arity_of(cell),
+                         rename_args(first_link_of(cell), arity_of(cell), renaming));
     default:
       return make_query(cell.tag, constant_of(cell), NO_CELL, NO_CELL);
   }
 }
 
-}  // namespace
-
-// A term that shares no compound is copied path by path, cell for cell as
-// it reads; only one that shares compounds (or is cyclic) gives back what
-// the plain copy took and is copied once per compound.
-CellRef copy_to_store(CellRef t) {
-  const std::int32_t mark = runtime.run.store_top;
-  const std::int32_t depth = runtime.query.heap_top + 1;
-  runtime.query.copy_var_count = 0;
-  runtime.query.copy_children_left = runtime.query.heap_top + 1;
-  runtime.query.copy_cells_left = STORE_HEAP_CELLS - runtime.run.store_top;
-  CellRef copy = copy_within<false>(t, depth);
-  if (runtime.query.copy_children_left >= 0 &&
-      runtime.query.copy_cells_left >= 0) {
-    return copy;
-  }
-  runtime.run.store_top = mark;
-  runtime.query.copy_var_count = 0;
-  cell_memo_begin();
-  return copy_within<true>(t, depth);
+CellRef rename_term(CellRef t, Renaming& renaming) {
+  const Cell& cell = store_cell(t);
+  if (cell.tag == TAG_VAR) return rename_variable(t, renaming);
+  CellRef before = entry_of(CellTable::STORE_RENAMED, t);
+  if (before != NO_ENTRY) return before;
+  CellRef fresh = rename_cell(cell, renaming);
+  set_entry(CellTable::STORE_RENAMED, t, fresh);
+  return fresh;
 }
 
-// Every cell of a stored term lies at or below its root, which is made last
-// and shares only cells made before it.
+}  // namespace
+
+CellRef copy_to_store(CellRef t) {
+  StoreCopy measured;
+  begin_walk(CellTable::QUERY_JOINED);
+  std::int32_t cells = measure(t, measured);
+  if (cells == UNSTORABLE) return NO_CELL;
+  StoreCopy copy;
+  if (cells + measured.variables <= STORE_HEAP_CELLS - runtime.run.store_top) {
+    return copy_term<false>(t, copy);
+  }
+  begin_walk(CellTable::QUERY_JOINED);
+  return copy_term<true>(t, copy);
+}
+
 CellRef rename_from_store(CellRef t) {
-  const std::int32_t mark = runtime.query.heap_top;
-  runtime.query.rename_var_count = 0;
-  runtime.query.rename_children_left = t + 1;
-  CellRef copy = rename_within<false>(t);
-  if (runtime.query.rename_children_left >= 0) return copy;
-  runtime.query.heap_top = mark;
-  runtime.query.rename_var_count = 0;
-  cell_memo_begin();
-  return rename_within<true>(t);
+  Renaming renaming;
+  begin_walk(CellTable::STORE_RENAMED);
+  return rename_term(t, renaming);
 }
 
 int assert_fact(CellRef t) {

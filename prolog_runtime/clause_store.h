@@ -11,9 +11,10 @@
 //  4. A refused assert leaves the StoreHeap top where it found it, so
 //     refusals never use up the room that facts need.
 //  5. A stored term takes a cell for every cell met on every path through
-//     the asserted term, unless that walk would enter more children than
-//     the QueryHeap has cells (compounds are shared): then it shares
-//     subterms as the asserted term did.
+//     the asserted term when that many fit the room left; otherwise one
+//     for each distinct cell of it (compounds reached along several paths
+//     are then stored once). Renaming takes one QueryHeap cell per stored
+//     cell. Both take time linear in the distinct cells of the term.
 #pragma once
 
 #include "arena.h"

@@ -5,7 +5,7 @@
 #include "console.h"
 #include "exhausted.h"
 #include "platform.h"
-#include "term_memo.h"
+#include "cell_tables.h"
 
 namespace prolog {
 
@@ -28,7 +28,7 @@ void reset_query_state() {
 void reset_runtime() {
   PROLOG_REQUIRE(runtime.arena.query_heap != nullptr);
   runtime.run = RunState{};
-  empty_memo_tables();
+  void_cell_tables();
   reset_query_state();
 }
 

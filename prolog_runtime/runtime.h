@@ -39,8 +39,7 @@ struct Regions {
   CellRef* assert_values;
   CellRef* rename_keys;
   CellRef* rename_values;
-  PairMemoEntry* pair_memo;
-  CellMemoEntry* cell_memo;
+  std::uint32_t* cell_tables[CELL_TABLE_COUNT];  // by CellTable
 };
 
 // Reads one line typed at a terminal, which shows the prompt itself (see
@@ -79,9 +78,8 @@ struct RunState {
   std::int32_t user_atom_count;
   std::uint32_t atom_pool_used;  // bytes of the atom pool in use
   bool loop_running;             // the interactive loop has started
-  // The current walk of each shared-term memo table (term_memo.h).
-  std::uint32_t pair_memo_walk;
-  std::uint32_t cell_memo_walk;
+  // The current walk of each cell table (cell_tables.h).
+  std::uint32_t cell_table_walks[CELL_TABLE_COUNT];
 };
 
 // What belongs to the query being answered.
@@ -95,18 +93,6 @@ struct QueryState {
   bool intern_failed;             // the reader met a name it could not store
   Unwind unwinding;
   std::int32_t solution_count;    // answers written so far
-  std::int32_t copy_var_count;    // variables of the fact being stored
-  std::int32_t rename_var_count;  // variables of the fact being renamed
-  // Children of compounds the plain walks of unification, copying and
-  // renaming may still enter before they start again remembering shared
-  // subterms.
-  std::int32_t unify_children_left;
-  std::int32_t rename_children_left;
-  std::int32_t copy_children_left;
-  std::int32_t copy_cells_left;  // StoreHeap room the plain copy may take
-  // The writer's bound on a cyclic term (see writer.h).
-  bool writer_cut_made;
-  std::int32_t writer_nodes_left;
 };
 
 struct Runtime {
@@ -135,8 +121,8 @@ void setup_runtime();
 void reset_query_state();
 
 // Puts the run back as at start-up, with an empty query. The Arena's
-// content is left as it is, but for the shared-term memo tables, which are
-// emptied since their walks start again. REQUIRES: setup_runtime has run.
+// content is left as it is, but for the cell tables, which are emptied
+// since their walks start again. REQUIRES: setup_runtime has run.
 void reset_runtime();
 
 }  // namespace prolog

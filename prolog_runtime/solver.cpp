@@ -16,7 +16,8 @@ void run_query(CellRef chain) {
   Unwind why = runtime.query.unwinding;
   if (why == Unwind::RESTART) return;
   runtime.query.unwinding = Unwind::NONE;
-  if (why == Unwind::INTERRUPT) {
+  // A Ctrl-C may also have stopped a step (a write) after the last goal.
+  if (why == Unwind::INTERRUPT || interrupt_requested) {
     write_line_alone("interrupted.\r\n");
   } else if (runtime.query.solution_count == 0) {
     write_text("false.\r\n");

@@ -5,12 +5,13 @@
 //     failure none of them remains.
 //  2. When both terms lead to distinct unbound variables, the first is bound
 //     to the second.
-//  3. There is no occurs check, so terms may become cyclic. A path through
-//     an acyclic term visits each cell at most once, so one longer than the
-//     QueryHeap has cells can only run round a cycle: unification fails
-//     there instead of running forever.
-//  4. Terms that share subterms cost one walk per distinct pair of
-//     compounds, not one per path (term_memo.h), with the same results.
+//  3. There is no occurs check, so terms may become cyclic. Two compounds
+//     that can only be compared by going round a cycle again and again do
+//     not unify: the comparison fails where it would come back to a pair it
+//     is still comparing.
+//  4. It takes time near-linear in the number of distinct compound cells of
+//     the two terms, however they share subterms: each pair of compounds
+//     is compared at most once per class of cells already shown equal.
 #pragma once
 
 #include "arena.h"

@@ -12,61 +12,82 @@ namespace {
 
 char number_text[os::INT_TEXT_SIZE];
 
-// A path deeper than the QueryHeap has cells is cut as cyclic; once one
-// was, the rest of the term writes at most that many nodes more. Without
-// that bound X = f(X, X) writes every path to the full depth: 2^depth nodes.
+// One write_term call. A path through a term that holds no cycle meets
+// each of its cells once, so a path longer than the QueryHeap has cells
+// can only run round a cycle: it is cut there and written as "...". Once
+// one was cut, the rest of the term writes at most as many nodes again:
+// without that bound X = f(X, X) writes each of its 2^depth paths to the
+// full depth. A Ctrl-C stops the writing where it stands.
+struct TermWriter {
+  std::int32_t nodes_left;
+  bool cut_made = false;
+  bool stopped = false;
+};
 
-// True when the writing stops here with a marker.
-bool cut_here(std::int32_t& depth) {
-  if (--depth >= 0 && (!runtime.query.writer_cut_made || --runtime.query.writer_nodes_left >= 0)) return false;
-  runtime.query.writer_cut_made = true;
-  return true;
+enum class Node { WRITE, CUT, STOP };
+
+// What becomes of the next node of a path with `depth` levels left.
+Node enter(TermWriter& writer, std::int32_t& depth) {
+  if (writer.stopped || interrupt_requested) {
+    writer.stopped = true;
+    return Node::STOP;
+  }
+  if (--depth >= 0 && (!writer.cut_made || --writer.nodes_left >= 0)) {
+    return Node::WRITE;
+  }
+  writer.cut_made = true;
+  return Node::CUT;
 }
 
-void write_within(CellRef t, std::int32_t depth);
+void write_within(TermWriter& writer, CellRef t, std::int32_t depth);
 
 // list -> "[" element {", " element} [" | " tail] "]"
-void write_list(CellRef t, std::int32_t depth) {
+void write_list(TermWriter& writer, CellRef t, std::int32_t depth) {
   write_text("[");
-  bool first = true;
-  for (;;) {
+  for (bool first = true;; first = false) {
     CellRef c = deref(t);
     const Cell& cell = query_cell(c);
     if (cell.tag == TAG_NIL) break;
     if (cell.tag != TAG_CONS) {
       write_text(" | ");
-      write_within(c, depth);
+      write_within(writer, c, depth);
       break;
     }
-    if (cut_here(depth)) {
+    Node node = enter(writer, depth);
+    if (node == Node::STOP) return;
+    if (node == Node::CUT) {
       write_text(first ? CYCLE_MARKER : ", ...");
       break;
     }
     if (!first) write_text(", ");
-    write_within(head_of(cell), depth);
+    write_within(writer, head_of(cell), depth);
     t = tail_of(cell);
-    first = false;
   }
-  write_text("]");
+  if (!writer.stopped) write_text("]");
 }
 
 // compound -> name "(" argument {", " argument} ")"
-void write_compound(const Cell& cell, std::int32_t depth) {
+void write_compound(TermWriter& writer, const Cell& cell, std::int32_t depth) {
   write_atom(functor_of(cell));
   write_text("(");
   CellRef link = first_link_of(cell);
-  for (std::int32_t i = 0; i < arity_of(cell); ++i) {
+  for (std::int32_t i = 0; i < arity_of(cell) && !writer.stopped; ++i) {
     if (i > 0) write_text(", ");
-    write_within(argument_of(query_cell(link)), depth);
+    write_within(writer, argument_of(query_cell(link)), depth);
     link = next_link_of(query_cell(link));
   }
-  write_text(")");
+  if (!writer.stopped) write_text(")");
 }
 
-void write_within(CellRef t, std::int32_t depth) {
-  if (cut_here(depth)) {
-    write_text(CYCLE_MARKER);
-    return;
+void write_within(TermWriter& writer, CellRef t, std::int32_t depth) {
+  switch (enter(writer, depth)) {
+    case Node::STOP:
+      return;
+    case Node::CUT:
+      write_text(CYCLE_MARKER);
+      return;
+    case Node::WRITE:
+      break;
   }
   t = deref(t);
   const Cell& cell = query_cell(t);
@@ -89,10 +110,10 @@ void write_within(CellRef t, std::int32_t depth) {
       write_text("[]");
       break;
     case TAG_CONS:
-      write_list(t, depth);
+      write_list(writer, t, depth);
       break;
     case TAG_STRUCT:
-      write_compound(cell, depth);
+      write_compound(writer, cell, depth);
       break;
     default:
       break;
@@ -113,9 +134,8 @@ void write_int(std::int32_t value) {
 }
 
 void write_term(CellRef t) {
-  runtime.query.writer_cut_made = false;
-  runtime.query.writer_nodes_left = runtime.query.heap_top + 1;
-  write_within(t, runtime.query.heap_top + 1);
+  TermWriter writer{runtime.query.heap_top + 1};
+  write_within(writer, t, runtime.query.heap_top + 1);
 }
 
 void print_answer() {
@@ -127,6 +147,7 @@ void print_answer() {
       write_text(query_var_name(k));
       write_text(" = ");
       write_term(runtime.arena.query_var_cells[k]);
+      if (interrupt_requested) return;
     }
     write_text(".\r\n");
   }

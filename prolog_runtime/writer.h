@@ -3,11 +3,14 @@
 // Invariants:
 //  1. Every piece (a name, a bracket, a separator, the digits of a number)
 //     is one write, made the moment it is produced.
-//  2. Writing always ends: a term nested deeper, or a list longer, than the
-//     QueryHeap has cells can only be cyclic, and that part is written as
-//     "..." instead. After the first such cut the rest of the term writes
-//     at most as many nodes again, so a cyclic term that branches is not
-//     written out along every one of its paths to the full depth.
+//  2. Writing always ends: a path through a term that meets more nodes
+//     than the QueryHeap has cells can only run round a cycle, and that
+//     part is written as "..." instead; a term that holds no cycle is
+//     always written in full. After the first such cut the rest of the
+//     term writes at most as many nodes again, so a cyclic term that
+//     branches is not written out along every one of its paths.
+//  3. A Ctrl-C (interrupt_requested) stops the writing of a term, and of
+//     an answer line, where it stands.
 #pragma once
 
 #include <cstdint>

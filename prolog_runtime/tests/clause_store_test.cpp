@@ -126,7 +126,7 @@ TEST_F(StoreTest, RefusedAssertsGiveTheirCellsBack) {
 }
 
 // A term that shares a subterm at every level (8^12 paths) is stored with
-// one copy of each distinct compound, and renamed back the same way.
+// one copy of each distinct cell, and renamed back the same way.
 TEST_F(StoreTest, SharedSubtermsAreCopiedOnce) {
   CellRef term = make_atom(intern_atom("a", 1));
   for (int level = 0; level < 12; ++level) {
@@ -136,11 +136,11 @@ TEST_F(StoreTest, SharedSubtermsAreCopiedOnce) {
   }
   const std::int32_t before = runtime.run.store_top;
   ASSERT_EQ(assert_fact(term), 1);
-  // A compound and 8 links a level; atoms are copied where they occur.
-  EXPECT_EQ(runtime.run.store_top - before, 12 * 9 + 8);
+  // A compound and 8 links a level, and the one atom at the bottom.
+  EXPECT_EQ(runtime.run.store_top - before, 12 * 9 + 1);
   const std::int32_t query_before = runtime.query.heap_top;
   CellRef copy = rename_from_store(runtime.arena.clause_table[0].term);
-  EXPECT_EQ(runtime.query.heap_top - query_before, 12 * 9 + 8);
+  EXPECT_EQ(runtime.query.heap_top - query_before, 12 * 9 + 1);
   EXPECT_EQ(unifiable(copy, term), 1);
   EXPECT_EQ(retract_fact(term), 1);
 }
