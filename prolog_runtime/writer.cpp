@@ -42,6 +42,8 @@ Node enter(TermWriter& writer, std::int32_t& depth) {
 void write_within(TermWriter& writer, CellRef t, std::int32_t depth);
 
 // list -> "[" element {", " element} [" | " tail] "]"
+// The first list cell was entered as the term itself; every further one
+// is a node of its own on the path.
 void write_list(TermWriter& writer, CellRef t, std::int32_t depth) {
   write_text("[");
   for (bool first = true;; first = false) {
@@ -53,13 +55,15 @@ void write_list(TermWriter& writer, CellRef t, std::int32_t depth) {
       write_within(writer, c, depth);
       break;
     }
-    Node node = enter(writer, depth);
-    if (node == Node::STOP) return;
-    if (node == Node::CUT) {
-      write_text(first ? CYCLE_MARKER : ", ...");
-      break;
+    if (!first) {
+      Node node = enter(writer, depth);
+      if (node == Node::STOP) return;
+      if (node == Node::CUT) {
+        write_text(", ...");
+        break;
+      }
+      write_text(", ");
     }
-    if (!first) write_text(", ");
     write_within(writer, head_of(cell), depth);
     t = tail_of(cell);
   }
