@@ -85,6 +85,8 @@ bool read_until(int fd, std::string* output, bool* ended,
   auto deadline = Clock::now() + timeout;
   while (!done(*output)) {
     if (*ended) return true;
+    // Output that never stops must not keep the wait going past its time.
+    if (Clock::now() >= deadline) return false;
     pollfd ready_fd{fd, POLLIN, 0};
     int ready = poll(&ready_fd, 1, remaining_ms(deadline));
     if (ready < 0 && errno == EINTR) continue;

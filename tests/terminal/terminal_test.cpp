@@ -54,6 +54,18 @@ std::string parent_goals(int n) {
   return goals;
 }
 
+// A0 = f(A1, A1, A1, A1), ..., the last level f(x, x, x, x): a term of
+// `levels` cells that writes 4^levels leaves.
+std::string shared_levels(int levels) {
+  std::string goals;
+  for (int i = 0; i < levels; ++i) {
+    std::string below = i + 1 < levels ? "A" + std::to_string(i + 1) : "x";
+    goals += (i > 0 ? ", A" : "A") + std::to_string(i) + " = f(" + below + ", " +
+             below + ", " + below + ", " + below + ")";
+  }
+  return goals;
+}
+
 // The terminal turns every LF written into CR LF; undone here so that the
 // runtime's own CR LF reads as itself.
 std::string as_written(const std::string& shown) {
@@ -260,6 +272,13 @@ TEST_F(TerminalTest, CtrlCStopsOnlyTheRunningQuery) {
       {__LINE__, parent_goals(12) + ".", "A1 = john", true},
       {__LINE__, parent_goals(12) + ".", "A1 = john", false},
       {__LINE__, "writeln(started), " + parent_goals(18) + ", fail.", "started\r\n", true},
+      // Writing one term of 4^13 leaves would take a minute.
+      {__LINE__, shared_levels(13) + ", write(A0).", "f(f(f(f(", true},
+      // Millions of unifications of lists of 1700 elements.
+      {__LINE__,
+       "assert(big([" + times("0,", 1699) + "0])), writeln(started), big(L), big(M), " +
+           parent_goals(14) + ", L == M, L = M, fail.",
+       "started\r\n", true},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.line);
