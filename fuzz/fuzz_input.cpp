@@ -7,10 +7,13 @@ namespace fuzz_input {
 
 namespace {
 
-// 50 to 150 ms of work in the sanitizer build, by what it is spent on: far
-// inside the one second after which libFuzzer calls an input a hang, and
-// short enough that the inputs cut off do not slow the fuzzing much.
-constexpr std::int64_t BUDGET_UNITS = 3'000'000;
+// About 2 ms of work in the sanitizer build (a unit is one piece of text
+// written, or a cell taken or 1/16 of an alternative tried, each some 40
+// ns): inputs that spend it all cost little more than the rest, so the
+// kept corpus replays at over 3000 executions/s on one core
+// (prolog_fuzz_speed), while a query still runs thousands of alternatives
+// and writes thousands of pieces before it is cut off.
+constexpr std::int64_t BUDGET_UNITS = 50'000;
 
 std::jmp_buf* armed = nullptr;
 std::int64_t budget = 0;

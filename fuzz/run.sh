@@ -22,19 +22,29 @@ shift || true
 build=build-fuzz
 cmake -S . -B "$build" -G Ninja -DCMAKE_C_COMPILER=clang \
   -DCMAKE_CXX_COMPILER=clang++ -DBUILD_FUZZER=ON >/dev/null
-cmake --build "$build" --target prolog_fuzz prolog_fuzz_seeds
+cmake --build "$build" --target prolog_fuzz prolog_fuzz_speed prolog_fuzz_seeds
 
 dict=$PWD/fuzz/prolog.dict
 kept=$PWD/fuzz/corpus
 # Runs inside the build's fuzz directory, where -jobs also puts its logs.
 cd "$build/fuzz"
 mkdir -p corpus findings
+# What one execution of the kept corpus costs, the figure the work budget
+# is set by (README.md).
+./prolog_fuzz_speed "$kept" | head -1 | sed 's/^/kept corpus: /'
 # -timeout=1: an input running over a second is a hang. -max_len: two full
 # query lines and more, so facts made by one line meet the next. New
 # inputs go to corpus/ (the first directory); the others are only read.
+# Each job of -jobs=N logs to fuzz-N.log; the totals of all are printed.
+rm -f fuzz-*.log
 ./prolog_fuzz corpus "$kept" seeds \
   -max_total_time="$seconds" -timeout=1 -rss_limit_mb=2048 -max_len=12288 \
-  -dict="$dict" -artifact_prefix=findings/ -print_final_stats=1 "$@"
+  -dict="$dict" -artifact_prefix=findings/ -print_final_stats=1 "$@" 2>&1 |
+  tee run.log
+cat run.log fuzz-*.log 2>/dev/null | awk -v seconds="$seconds" '
+  /^stat::number_of_executed_units:/ { runs += $2 }
+  /^stat::average_exec_per_sec:/ { rate += $2 }
+  END { printf "fuzzing: %d executions in %d s, %d executions/s\n", runs, seconds, rate }'
 # -use_counters=0: an input is kept for an edge no other reaches, not for
 # reaching a known one a new number of times, so the corpus stays small.
 if [ "$keep" = 1 ]; then
