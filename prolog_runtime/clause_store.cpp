@@ -158,29 +158,47 @@ CellRef copy_term(CellRef t, StoreCopy& copy) {
 
 // --- Renaming out of the StoreHeap ------------------------------------
 //
-// Every stored cell is renamed once (the STORE_RENAMED table), so a fact
-// takes as many QueryHeap cells as it has stored cells, whether it was
-// stored path by path or shared, and wherever it lies in the StoreHeap.
+// A fact renames into as many QueryHeap cells as it has stored cells,
+// whether it was stored path by path or shared, and wherever it lies in
+// the StoreHeap. The plain renaming walks every path, which is right for a
+// fact stored path by path and cheap; a fact whose renaming takes more
+// cells than there are StoreHeap cells up to its root (every cell of a
+// fact lies at or below its root) must share cells, and is renamed again
+// once per stored cell (the STORE_RENAMED table).
 
 // One renaming: the variables met so far (their pairs are in the
-// RenameVarMap).
+// RenameVarMap), and the QueryHeap cells the plain renaming may still
+// take. It counts a cell's whole cost (the cell, its argument links) as it
+// enters the cell, before making anything below it, so it never takes
+// more than it was given: a fact that would take more gives up instead,
+// and cells_left stays below 0 from then on.
 struct Renaming {
   std::int32_t variables = 0;
+  std::int32_t cells_left = 0;
 };
 
+// Counts `cells` against a plain renaming; false when it must give up.
+inline bool take(Renaming& renaming, std::int32_t cells) {
+  return (renaming.cells_left -= cells) >= 0;
+}
+
+template <bool shared>
 CellRef rename_term(CellRef t, Renaming& renaming);
 
+template <bool shared>
 CellRef rename_args(CellRef link, std::int32_t n, Renaming& renaming) {
   if (n == 0) return NO_CELL;
   const Cell& cell = store_cell(link);
-  CellRef rest = rename_args(next_link_of(cell), n - 1, renaming);
-  return make_arg(rename_term(argument_of(cell), renaming), rest);
+  CellRef rest = rename_args<shared>(next_link_of(cell), n - 1, renaming);
+  return make_arg(rename_term<shared>(argument_of(cell), renaming), rest);
 }
 
+template <bool shared>
 CellRef rename_variable(CellRef var, Renaming& renaming) {
   CellRef found = find_pair(runtime.arena.rename_keys, runtime.arena.rename_values,
                             renaming.variables, var);
   if (found != NO_CELL) return found;
+  if (!shared && !take(renaming, 1)) return NO_CELL;
   CellRef fresh = make_var();
   runtime.arena.rename_keys[renaming.variables] = var;
   runtime.arena.rename_values[renaming.variables] = fresh;
@@ -188,29 +206,39 @@ CellRef rename_variable(CellRef var, Renaming& renaming) {
   return fresh;
 }
 
+template <bool shared>
 CellRef rename_cell(const Cell& cell, Renaming& renaming) {
   switch (cell.tag) {
     case TAG_CONS: {
-      CellRef head = rename_term(head_of(cell), renaming);
-      CellRef tail = rename_term(tail_of(cell), renaming);
+      CellRef head = rename_term<shared>(head_of(cell), renaming);
+      CellRef tail = rename_term<shared>(tail_of(cell), renaming);
       return make_cons(head, tail);
     }
     case TAG_STRUCT:
       return make_struct(functor_of(cell), arity_of(cell),
-                         rename_args(first_link_of(cell), arity_of(cell), renaming));
+                         rename_args<shared>(first_link_of(cell), arity_of(cell),
+                                             renaming));
     default:
       return make_query(cell.tag, constant_of(cell), NO_CELL, NO_CELL);
   }
 }
 
+// A plain renaming that gives up answers NO_CELL from then on; its cells
+// are given back by the caller.
+template <bool shared>
 CellRef rename_term(CellRef t, Renaming& renaming) {
   const Cell& cell = store_cell(t);
-  if (cell.tag == TAG_VAR) return rename_variable(t, renaming);
-  CellRef before = entry_of(CellTable::STORE_RENAMED, t);
-  if (before != NO_ENTRY) return before;
-  CellRef fresh = rename_cell(cell, renaming);
-  set_entry(CellTable::STORE_RENAMED, t, fresh);
-  return fresh;
+  if (cell.tag == TAG_VAR) return rename_variable<shared>(t, renaming);
+  if constexpr (shared) {
+    CellRef before = entry_of(CellTable::STORE_RENAMED, t);
+    if (before != NO_ENTRY) return before;
+    CellRef fresh = rename_cell<true>(cell, renaming);
+    set_entry(CellTable::STORE_RENAMED, t, fresh);
+    return fresh;
+  } else {
+    if (!take(renaming, cell.tag == TAG_STRUCT ? 1 + arity_of(cell) : 1)) return NO_CELL;
+    return rename_cell<false>(cell, renaming);
+  }
 }
 
 }  // namespace
@@ -229,9 +257,15 @@ CellRef copy_to_store(CellRef t) {
 }
 
 CellRef rename_from_store(CellRef t) {
-  Renaming renaming;
+  const std::int32_t mark = runtime.query.heap_top;
+  const std::int32_t room = QUERY_HEAP_CELLS - mark;
+  Renaming plain{0, t + 1 < room ? t + 1 : room};
+  CellRef copy = rename_term<false>(t, plain);
+  if (plain.cells_left >= 0) return copy;
+  runtime.query.heap_top = mark;
+  Renaming shared;
   begin_walk(CellTable::STORE_RENAMED);
-  return rename_term(t, renaming);
+  return rename_term<true>(t, shared);
 }
 
 int assert_fact(CellRef t) {
