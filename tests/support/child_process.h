@@ -69,6 +69,7 @@ class ChildProcess {
   bool read_all(std::chrono::milliseconds timeout);
   const std::string& output() const { return output_; }
   bool output_ended() const { return output_ended_; }
+  int pid() const { return pid_; }
 
   // Waits for the child to end; kills it after the timeout.
   ExitStatus wait(std::chrono::milliseconds timeout);

@@ -3,6 +3,7 @@
 // message, never with a signal, and deep or long input is handled whole.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 #include <thread>
 
@@ -110,6 +111,46 @@ TEST(RuntimeLimits, DeeplyNestedTermsUnifyAndPrint) {
 
 // One read takes at most 4095 bytes; the rest of the line comes with the
 // next read, as a query of its own.
+// The resident memory of a running process in KiB, as /proc shows it.
+long resident_kib(int pid) {
+  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+  std::string field;
+  long kib = -1;
+  while (status >> field) {
+    if (field == "VmRSS:" && status >> kib) break;
+  }
+  return kib;
+}
+
+// A nested loop replaces the query that started it, so nesting costs no
+// memory: ten thousand more loops leave the resident memory as it was
+// (within a few pages that the first use of a path may touch).
+TEST(RuntimeLimits, NestedLoopsCostNoMemory) {
+  if (test_support::programs_are_launched()) {
+    GTEST_SKIP() << "the runtime runs through a launcher, whose memory this is not";
+  }
+  test_support::ChildProcess runtime(
+      test_support::program_command("prolog_runtime", "prolog_runtime"));
+  std::size_t prompts = 1;
+  auto nest = [&](int times) {
+    for (int i = 0; i < times; ++i) {
+      ASSERT_TRUE(runtime.read_until(
+          [&](const std::string& out) { return out.size() == 28 + 3 * prompts; },
+          std::chrono::seconds(20)));
+      ASSERT_TRUE(runtime.write_input("repl.\n"));
+      ++prompts;
+    }
+  };
+  nest(1000);
+  const long before = resident_kib(runtime.pid());
+  nest(10000);
+  const long after = resident_kib(runtime.pid());
+  ASSERT_GT(before, 0);
+  EXPECT_LT(after - before, 64) << "KiB more after 10000 nested loops";
+  runtime.close_input();
+  expect_exit(runtime.wait(std::chrono::seconds(20)), 0);
+}
+
 TEST(RuntimeLimits, LinesLongerThanOneReadAreSplit) {
   std::string first = "X = '" + std::string(4095 - 7, 'x') + "'.";
   ASSERT_EQ(first.size(), 4095u);
