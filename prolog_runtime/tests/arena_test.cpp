@@ -39,16 +39,10 @@ TEST_F(ArenaTest, ConstructorsWriteOnlyTheirWords) {
   }
 }
 
-TEST_F(ArenaTest, VariableIsItsOwnBinding) {
-  make_atom(1);
-  CellRef var = make_var();
-  EXPECT_EQ(var, 1);
-  EXPECT_TRUE(same(query_cell(var), Cell{TAG_VAR, 1, -1, -1}));
-}
-
 TEST_F(ArenaTest, CellsAreHandedOutInOrderAndFreshAfterReset) {
   EXPECT_EQ(make_atom(5), 0);
-  EXPECT_EQ(make_atom(6), 1);
+  EXPECT_EQ(make_var(), 1);
+  EXPECT_TRUE(same(query_cell(1), Cell{TAG_VAR, 1, -1, -1}));  // its own binding
   runtime.query.heap_top = 0;
   CellRef again = new_query_cell();
   EXPECT_EQ(again, 0);

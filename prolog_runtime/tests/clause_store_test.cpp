@@ -88,13 +88,13 @@ TEST_F(StoreTest, VariableLimitIsTwoHundredFiftySix) {
   std::int32_t before = runtime.run.store_top;
   EXPECT_EQ(assert_fact(term_with_vars(257)), 0);
   EXPECT_EQ(runtime.run.clause_count, 1);
-  // The last 256 arguments' variables and links were copied before the
-  // first argument's variable was refused; they are given back.
+  // Refused before anything was copied: no cell is taken.
   EXPECT_EQ(runtime.run.store_top, before);
 }
 
+// 512 slots over the whole run, retracted facts included.
 TEST_F(StoreTest, SlotsAreCountedForTheWholeRun) {
-  for (int i = 0; i < CLAUSE_SLOTS; ++i) ASSERT_EQ(assert_arg("t(f)"), 1);
+  for (int i = 0; i < 512; ++i) ASSERT_EQ(assert_arg("t(f)"), 1) << "assert number " << i + 1;
   EXPECT_EQ(retract_arg("t(f)"), 1);
   std::int32_t before = runtime.run.store_top;
   EXPECT_EQ(assert_arg("t(g)"), 0);

@@ -76,7 +76,7 @@ TEST(ExhaustedDefault, EndsTheProcessWithTwoAndWritesNothing) {
         set_exhausted_handler(nullptr);
         capacity_exhausted(Capacity::TRAIL);
       },
-      testing::ExitedWithCode(FATAL_EXIT_CODE), "^$");
+      testing::ExitedWithCode(2), "^$");
 }
 
 }  // namespace

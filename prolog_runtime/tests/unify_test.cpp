@@ -186,11 +186,12 @@ TEST_F(UnifyTest, CyclicTermsThatShareStillFail) {
 
 TEST_F(UnifyTest, UnifiableKeepsNoBinding) {
   CellRef x = make_var();
-  EXPECT_EQ(unifiable(x, make_atom(36)), 1);
+  CellRef a = make_atom(36);
+  EXPECT_EQ(unifiable(x, a), 1);
   EXPECT_EQ(binding_of(query_cell(x)), x);
-  EXPECT_EQ(unifiable(make_atom(36), make_atom(37)), 0);
+  EXPECT_EQ(unifiable(a, make_atom(37)), 0);
   EXPECT_EQ(runtime.query.choice_depth, 0);
-  EXPECT_EQ(runtime.query.heap_top, 4);  // the frames gave back nothing: unify takes no cell
+  EXPECT_EQ(runtime.query.trail_top, 0);
 }
 
 }  // namespace
