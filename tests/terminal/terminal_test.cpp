@@ -272,6 +272,9 @@ TEST_F(TerminalTest, CtrlCStopsOnlyTheRunningQuery) {
       {__LINE__, parent_goals(12) + ".", "A1 = john", true},
       {__LINE__, parent_goals(12) + ".", "A1 = john", false},
       {__LINE__, "writeln(started), " + parent_goals(18) + ", fail.", "started\r\n", true},
+      // A query that passed a cut stops like any other.
+      {__LINE__, "writeln(started), parent(P, Q), !, " + parent_goals(18) + ", fail.",
+       "started\r\n", true},
       // Writing one term of 4^13 leaves would take a minute.
       {__LINE__, shared_levels(13) + ", write(A0).", "f(f(f(f(", true},
       // Millions of unifications of lists of 1700 elements.
