@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "capacities.h"
 #include "fuzz_input.h"
 #include "platform.h"
 
@@ -24,7 +25,7 @@ namespace {
 bool echo = false;
 char sink[4096];
 
-constexpr std::uint32_t BLOCK_BYTES = 1u << 20;  // the runtime's one Arena
+constexpr std::uint32_t BLOCK_BYTES = prolog::ARENA_SIZE;
 alignas(4096) unsigned char block[BLOCK_BYTES];
 
 void read_echo_setting() { echo = std::getenv("PROLOG_FUZZ_ECHO") != nullptr; }

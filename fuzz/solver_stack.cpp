@@ -7,15 +7,12 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "capacities.h"
+
 namespace fuzz_stack {
 
-namespace {
-
-constexpr rlim_t SOLVER_STACK_BYTES = rlim_t{256} << 20;  // as in main.cpp
-
-}  // namespace
-
 void ensure_solver_stack(char** argv) {
+  const rlim_t SOLVER_STACK_BYTES = prolog::SOLVER_STACK_BYTES;
   rlimit limit;
   if (getrlimit(RLIMIT_STACK, &limit) != 0) return;
   if (limit.rlim_cur == RLIM_INFINITY || limit.rlim_cur >= SOLVER_STACK_BYTES) return;

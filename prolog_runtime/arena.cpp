@@ -6,11 +6,6 @@ namespace prolog {
 
 namespace {
 
-template <typename T>
-T* region(unsigned char* block, std::uint32_t offset) {
-  return reinterpret_cast<T*>(block + offset);
-}
-
 // Takes the next cell of a heap and writes all four of its words.
 inline CellRef take_cell(Cell* heap, std::int32_t& top, std::int32_t capacity,
                          Capacity which, const Cell& content) {
@@ -37,26 +32,10 @@ CellRef make_store(std::int32_t tag, std::int32_t w1, std::int32_t w2,
 }
 
 void bind_arena(unsigned char* block) {
-  runtime.arena.query_heap = region<Cell>(block, QUERY_HEAP_AT);
-  runtime.arena.store_heap = region<Cell>(block, STORE_HEAP_AT);
-  runtime.arena.trail = region<CellRef>(block, TRAIL_AT);
-  runtime.arena.choice_stack = region<ChoiceFrame>(block, CHOICE_STACK_AT);
-  runtime.arena.atom_pool = region<char>(block, ATOM_POOL_AT);
-  runtime.arena.input_line = region<char>(block, INPUT_LINE_AT);
-  runtime.arena.token_buffer = region<char>(block, TOKEN_BUFFER_AT);
-  runtime.arena.query_var_pool = region<char>(block, QUERY_VAR_POOL_AT);
-  runtime.arena.clause_var_map = region<CellRef>(block, CLAUSE_VAR_MAP_AT);
-  runtime.arena.query_var_cells = region<CellRef>(block, QUERY_VAR_CELLS_AT);
-  runtime.arena.query_var_names = region<std::uint32_t>(block, QUERY_VAR_NAMES_AT);
-  runtime.arena.user_atom_names = region<std::uint32_t>(block, USER_ATOM_NAMES_AT);
-  runtime.arena.clause_table = region<DynamicClause>(block, CLAUSE_TABLE_AT);
-  runtime.arena.assert_keys = region<CellRef>(block, ASSERT_KEYS_AT);
-  runtime.arena.assert_values = region<CellRef>(block, ASSERT_VALUES_AT);
-  runtime.arena.rename_keys = region<CellRef>(block, RENAME_KEYS_AT);
-  runtime.arena.rename_values = region<CellRef>(block, RENAME_VALUES_AT);
-  for (int k = 0; k < CELL_TABLE_COUNT; ++k) {
-    runtime.arena.cell_tables[k] = region<std::uint32_t>(block, CELL_TABLE_AT[k]);
-  }
+#define PROLOG_BIND_REGION(view, Record, offset, count) \
+  runtime.arena.view = reinterpret_cast<Record*>(block + (offset));
+  PROLOG_ARENA_MAP(PROLOG_BIND_REGION)
+#undef PROLOG_BIND_REGION
 }
 
 CellRef new_query_cell() {

@@ -11,7 +11,7 @@ namespace {
 constexpr std::uint32_t LAST_WALK = (1u << (32 - VALUE_BITS)) - 1;
 
 void void_table(CellTable table) {
-  std::memset(table_entries(table), 0, CELL_TABLE_BYTES[static_cast<int>(table)]);
+  std::memset(table_entries(table), 0, CELL_TABLE_ENTRIES * sizeof(std::uint32_t));
 }
 
 }  // namespace

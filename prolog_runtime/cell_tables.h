@@ -36,7 +36,7 @@ void void_cell_tables();
 void begin_walk(CellTable table);
 
 inline std::uint32_t* table_entries(CellTable table) {
-  return runtime.arena.cell_tables[static_cast<int>(table)];
+  return runtime.arena.cell_tables + static_cast<int>(table) * CELL_TABLE_ENTRIES;
 }
 inline std::uint32_t current_walk(CellTable table) {
   return runtime.run.cell_table_walks[static_cast<int>(table)];

@@ -34,7 +34,7 @@ struct Cell {
   std::int32_t w2;
   std::int32_t w3;
 };
-static_assert(sizeof(Cell) == CELL_BYTES);
+static_assert(sizeof(Cell) == 16);
 
 // The words of a cell by kind. REQUIRES: the cell is of the kind named.
 inline CellRef binding_of(const Cell& var) {
@@ -111,7 +111,7 @@ struct ChoiceFrame {
   std::int32_t trail_top;
   std::int32_t unused[2];
 };
-static_assert(sizeof(ChoiceFrame) == CHOICE_FRAME_BYTES);
+static_assert(sizeof(ChoiceFrame) == 16);
 
 // One asserted fact. `live` is 1 while present and 0 once retracted.
 struct DynamicClause {
@@ -120,6 +120,6 @@ struct DynamicClause {
   std::int32_t arity;
   CellRef term;
 };
-static_assert(sizeof(DynamicClause) == DYNAMIC_CLAUSE_BYTES);
+static_assert(sizeof(DynamicClause) == 16);
 
 }  // namespace prolog

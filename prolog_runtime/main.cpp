@@ -9,12 +9,6 @@
 
 namespace {
 
-// The search recurses natively, a few frames per goal on the branch; its
-// depth is bounded by the 4096 choice frames and the 16384-cell QueryHeap
-// (which bounds term nesting too). 256 MiB of stack holds that bound with a
-// wide margin, also in sanitizer builds; only the pages touched are used.
-constexpr std::size_t SOLVER_STACK_BYTES = 256u << 20;
-
 // A person typing at a terminal gets line editing and a history, and
 // Ctrl-C stops the running query instead of the process. Piped or
 // redirected input is read exactly as before.
@@ -37,6 +31,6 @@ void run_program() {
 int main() {
   prolog::setup_runtime();
   attach_terminal();
-  os::run_on_stack(SOLVER_STACK_BYTES, run_program);
+  os::run_on_stack(prolog::SOLVER_STACK_BYTES, run_program);
   return 0;
 }

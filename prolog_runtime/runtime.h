@@ -16,30 +16,15 @@
 #include <csignal>
 #include <cstdint>
 
-#include "cells.h"
+#include "arena_layout.h"
 
 namespace prolog {
 
 // Typed views of the Arena's regions, set once by bind_arena.
 struct Regions {
-  Cell* query_heap;
-  Cell* store_heap;
-  CellRef* trail;
-  ChoiceFrame* choice_stack;
-  char* atom_pool;
-  char* input_line;
-  char* token_buffer;
-  char* query_var_pool;
-  CellRef* clause_var_map;
-  CellRef* query_var_cells;
-  std::uint32_t* query_var_names;  // offsets into query_var_pool
-  std::uint32_t* user_atom_names;  // offsets into atom_pool
-  DynamicClause* clause_table;
-  CellRef* assert_keys;
-  CellRef* assert_values;
-  CellRef* rename_keys;
-  CellRef* rename_values;
-  std::uint32_t* cell_tables[CELL_TABLE_COUNT];  // by CellTable
+#define PROLOG_REGION_VIEW(view, Record, offset, count) Record* view;
+  PROLOG_ARENA_MAP(PROLOG_REGION_VIEW)
+#undef PROLOG_REGION_VIEW
 };
 
 // Reads one line typed at a terminal, which shows the prompt itself (see

@@ -19,10 +19,6 @@ namespace {
 using namespace prolog;
 using ExhaustedTest = prolog_test::RuntimeTest;
 
-// The solver recurses natively, as deep as the capacities allow, so the
-// session runs on a stack as large as the program's (main.cpp).
-constexpr std::size_t SOLVER_STACK_BYTES = 256u << 20;
-
 const std::vector<std::string>* session_lines;
 std::optional<Capacity> session_exhausted;
 
