@@ -7,7 +7,16 @@ namespace prolog {
 
 namespace {
 
-inline char peek() { return runtime.arena.input_line[runtime.query.read_position]; }
+// One read of the query text: the position of the next byte to look at,
+// which only moves forward, and whether a name could not be interned.
+struct Reader {
+  const char* text;
+  std::uint32_t position = 0;
+  bool intern_failed = false;
+
+  char peek() const { return text[position]; }
+  void skip() { ++position; }
+};
 
 inline bool is_blank(char c) {
   return c == ' ' || c == '\t' || c == '\r' || c == '\n';
@@ -19,59 +28,59 @@ inline bool is_name_byte(char c) {
   return is_digit(c) || is_lower(c) || is_upper(c) || c == '_';
 }
 
-char skip_blanks() {
-  while (is_blank(peek())) ++runtime.query.read_position;
-  return peek();
+char skip_blanks(Reader& r) {
+  while (is_blank(r.peek())) r.skip();
+  return r.peek();
 }
 
-int expect_char(char c) {
-  if (skip_blanks() != c) return 0;
-  ++runtime.query.read_position;
+int expect_char(Reader& r, char c) {
+  if (skip_blanks(r) != c) return 0;
+  r.skip();
   return 1;
 }
 
 // name -> name_byte {name_byte}; copied into the token buffer.
-std::uint32_t read_name() {
+std::uint32_t read_name(Reader& r) {
   std::uint32_t length = 0;
-  while (is_name_byte(peek()) && length < MAX_LINE_LENGTH) {
-    runtime.arena.token_buffer[length++] = peek();
-    ++runtime.query.read_position;
+  while (is_name_byte(r.peek()) && length < MAX_LINE_LENGTH) {
+    runtime.arena.token_buffer[length++] = r.peek();
+    r.skip();
   }
   runtime.arena.token_buffer[length] = '\0';
   return length;
 }
 
-AtomId intern_token(std::uint32_t length) {
+AtomId intern_token(Reader& r, std::uint32_t length) {
   AtomId id = intern_atom(runtime.arena.token_buffer, length);
-  if (id == ATOM_NONE) runtime.query.intern_failed = true;
+  if (id == ATOM_NONE) r.intern_failed = true;
   return id;
 }
 
-CellRef read_primary();
+CellRef read_primary(Reader& r);
 
 // quoted -> quote {byte other than quote} quote
-CellRef read_quoted(char quote) {
-  ++runtime.query.read_position;
+CellRef read_quoted(Reader& r, char quote) {
+  r.skip();
   std::uint32_t length = 0;
-  while (peek() != quote) {
-    if (peek() == '\0') return NO_CELL;
-    runtime.arena.token_buffer[length++] = peek();
-    ++runtime.query.read_position;
+  while (r.peek() != quote) {
+    if (r.peek() == '\0') return NO_CELL;
+    runtime.arena.token_buffer[length++] = r.peek();
+    r.skip();
   }
-  ++runtime.query.read_position;
+  r.skip();
   runtime.arena.token_buffer[length] = '\0';
-  AtomId id = intern_token(length);
+  AtomId id = intern_token(r, length);
   return quote == '"' ? make_str(id) : make_atom(id);
 }
 
 // integer -> ["-"] {digit}, wrapping in 32 bits
-CellRef read_integer() {
-  bool negative = peek() == '-';
-  if (negative) ++runtime.query.read_position;
+CellRef read_integer(Reader& r) {
+  bool negative = r.peek() == '-';
+  if (negative) r.skip();
   std::uint32_t value = 0;
-  while (is_digit(peek())) {
-    value = value * 10 + static_cast<std::uint32_t>(peek() - '0');
-    ++runtime.query.read_position;
+  while (is_digit(r.peek())) {
+    value = value * 10 + static_cast<std::uint32_t>(r.peek() - '0');
+    r.skip();
   }
   if (negative) value = 0u - value;
   return make_int(static_cast<std::int32_t>(value));
@@ -79,24 +88,24 @@ CellRef read_integer() {
 
 // args -> ")" | primary ("," args | ")"); an argument that fails, or is
 // followed by anything else, ends the list there and is dropped.
-CellRef read_args(std::int32_t* count) {
+CellRef read_args(Reader& r, std::int32_t* count) {
   *count = 0;
-  if (skip_blanks() == ')') {
-    ++runtime.query.read_position;
+  if (skip_blanks(r) == ')') {
+    r.skip();
     return NO_CELL;
   }
-  CellRef argument = read_primary();
+  CellRef argument = read_primary(r);
   if (argument == NO_CELL) return NO_CELL;
-  char next = skip_blanks();
+  char next = skip_blanks(r);
   if (next == ',') {
-    ++runtime.query.read_position;
+    r.skip();
     std::int32_t rest_count;
-    CellRef rest = read_args(&rest_count);
+    CellRef rest = read_args(r, &rest_count);
     *count = rest_count + 1;
     return make_arg(argument, rest);
   }
   if (next == ')') {
-    ++runtime.query.read_position;
+    r.skip();
     *count = 1;
     return make_arg(argument, NO_CELL);
   }
@@ -104,34 +113,34 @@ CellRef read_args(std::int32_t* count) {
 }
 
 // atom_or_compound -> name ["(" args]
-CellRef read_atom_or_compound() {
-  AtomId id = intern_token(read_name());
-  if (skip_blanks() != '(') return make_atom(id);
-  ++runtime.query.read_position;
+CellRef read_atom_or_compound(Reader& r) {
+  AtomId id = intern_token(r, read_name(r));
+  if (skip_blanks(r) != '(') return make_atom(id);
+  r.skip();
   std::int32_t arity;
-  CellRef chain = read_args(&arity);
+  CellRef chain = read_args(r, &arity);
   return make_struct(id, arity, chain);
 }
 
 // list -> primary ("," list | "|" primary "]" | "]"), after "[" and blanks
-CellRef read_list() {
-  CellRef head = read_primary();
+CellRef read_list(Reader& r) {
+  CellRef head = read_primary(r);
   if (head == NO_CELL) return NO_CELL;
-  switch (skip_blanks()) {
+  switch (skip_blanks(r)) {
     case ',': {
-      ++runtime.query.read_position;
-      CellRef rest = read_list();
+      r.skip();
+      CellRef rest = read_list(r);
       if (rest == NO_CELL) return NO_CELL;
       return make_cons(head, rest);
     }
     case '|': {
-      ++runtime.query.read_position;
-      CellRef tail = read_primary();
-      if (tail == NO_CELL || !expect_char(']')) return NO_CELL;
+      r.skip();
+      CellRef tail = read_primary(r);
+      if (tail == NO_CELL || !expect_char(r, ']')) return NO_CELL;
       return make_cons(head, tail);
     }
     case ']':
-      ++runtime.query.read_position;
+      r.skip();
       return make_cons(head, make_nil());
     default:
       return NO_CELL;
@@ -140,25 +149,25 @@ CellRef read_list() {
 
 // primary -> "[" [list] | "!" | string | quoted_atom | integer | variable
 //          | atom_or_compound
-CellRef read_primary() {
-  char c = skip_blanks();
+CellRef read_primary(Reader& r) {
+  char c = skip_blanks(r);
   if (c == '[') {
-    ++runtime.query.read_position;
-    if (skip_blanks() != ']') return read_list();
-    ++runtime.query.read_position;
+    r.skip();
+    if (skip_blanks(r) != ']') return read_list(r);
+    r.skip();
     return make_nil();
   }
   if (c == '!') {
-    ++runtime.query.read_position;
+    r.skip();
     return make_atom(ATOM_CUT);
   }
-  if (c == '"' || c == '\'') return read_quoted(c);
-  if (c == '-' || is_digit(c)) return read_integer();
+  if (c == '"' || c == '\'') return read_quoted(r, c);
+  if (c == '-' || is_digit(c)) return read_integer(r);
   if (is_upper(c) || c == '_') {
-    std::uint32_t length = read_name();
+    std::uint32_t length = read_name(r);
     return query_var(runtime.arena.token_buffer, length);
   }
-  if (is_lower(c)) return read_atom_or_compound();
+  if (is_lower(c)) return read_atom_or_compound(r);
   return NO_CELL;
 }
 
@@ -186,15 +195,15 @@ bool starts_operator(char c) {
 }
 
 // Consumes an operator whose first byte is at the read position.
-AtomId read_operator() {
-  char first = peek();
-  ++runtime.query.read_position;
-  char second = skip_blanks();
+AtomId read_operator(Reader& r) {
+  char first = r.peek();
+  r.skip();
+  char second = skip_blanks(r);
   for (const Operator& op : OPERATORS) {
     if (op.first != first) continue;
     if (op.second == 0) return op.functor;
     if (op.second == second) {
-      ++runtime.query.read_position;
+      r.skip();
       return op.functor;
     }
   }
@@ -202,28 +211,28 @@ AtomId read_operator() {
 }
 
 // goal -> primary [operator primary]
-CellRef read_goal() {
-  CellRef left = read_primary();
+CellRef read_goal(Reader& r) {
+  CellRef left = read_primary(r);
   if (left == NO_CELL) return NO_CELL;
-  if (!starts_operator(skip_blanks())) return left;
-  AtomId functor = read_operator();
-  CellRef right = read_primary();
+  if (!starts_operator(skip_blanks(r))) return left;
+  AtomId functor = read_operator(r);
+  CellRef right = read_primary(r);
   if (right == NO_CELL) return NO_CELL;
   CellRef chain = make_arg(left, make_arg(right, NO_CELL));
   return make_struct(functor, 2, chain);
 }
 
 // goal_chain -> goal ["," goal_chain | "."]
-CellRef read_goal_chain() {
-  CellRef goal = read_goal();
+CellRef read_goal_chain(Reader& r) {
+  CellRef goal = read_goal(r);
   if (goal == NO_CELL) return NO_CELL;
   CellRef rest = NO_CELL;
-  char next = skip_blanks();
+  char next = skip_blanks(r);
   if (next == ',') {
-    ++runtime.query.read_position;
-    rest = read_goal_chain();
+    r.skip();
+    rest = read_goal_chain(r);
   } else if (next == '.') {
-    ++runtime.query.read_position;
+    r.skip();
   }
   return make_arg(goal, rest);
 }
@@ -232,15 +241,14 @@ CellRef read_goal_chain() {
 
 // query -> ["?" ["-"]] goal_chain
 CellRef read_query() {
-  runtime.query.read_position = 0;
-  runtime.query.intern_failed = false;
+  Reader r{runtime.arena.input_line};
   clear_query_vars();
-  if (skip_blanks() == '?') {
-    ++runtime.query.read_position;
-    expect_char('-');
+  if (skip_blanks(r) == '?') {
+    r.skip();
+    expect_char(r, '-');
   }
-  CellRef chain = read_goal_chain();
-  return runtime.query.intern_failed ? NO_CELL : chain;
+  CellRef chain = read_goal_chain(r);
+  return r.intern_failed ? NO_CELL : chain;
 }
 
 }  // namespace prolog

@@ -74,8 +74,6 @@ struct QueryState {
   std::int32_t choice_depth;      // open ChoiceFrames
   std::int32_t var_count;         // QueryVarTable entries
   std::uint32_t var_pool_used;    // bytes of the query variable name pool
-  std::uint32_t read_position;    // the reader's index into the input line
-  bool intern_failed;             // the reader met a name it could not store
   Unwind unwinding;
   std::int32_t solution_count;    // answers written so far
 };

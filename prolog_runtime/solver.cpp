@@ -2,9 +2,9 @@
 
 #include "bindings.h"
 #include "builtins.h"
-#include "clause_store.h"
 #include "console.h"
 #include "program.h"
+#include "term_copy.h"
 #include "unify.h"
 #include "writer.h"
 

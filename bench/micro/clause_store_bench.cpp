@@ -7,6 +7,7 @@
 #include "bench_runtime.h"
 #include "clause_store.h"
 #include "solver.h"
+#include "term_copy.h"
 
 namespace {
 

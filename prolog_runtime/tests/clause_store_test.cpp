@@ -5,6 +5,7 @@
 #include "atoms.h"
 #include "bindings.h"
 #include "clause_store.h"
+#include "term_copy.h"
 #include "runtime_fixture.h"
 #include "unify.h"
 

@@ -1,0 +1,29 @@
+// Copying terms between the heaps: a fact into the StoreHeap, where it
+// outlives the query, and back into the QueryHeap with fresh variables for
+// each use (a renaming).
+//
+// Invariants:
+//  1. A stored term is never bound or changed; its variables are store
+//     variables (w1 = own CellRef), at most 256 distinct per fact.
+//  2. Copying and renaming each have one variable map, emptied as each
+//     call starts; neither nests.
+//  3. A stored term takes a cell for every cell met on every path through
+//     the asserted term when that many fit the room left; otherwise one
+//     for each distinct cell of it (compounds reached along several paths
+//     are then stored once). Renaming takes one QueryHeap cell per stored
+//     cell. Both take time linear in the distinct cells of the term.
+#pragma once
+
+#include "arena.h"
+
+namespace prolog {
+
+// The StoreHeap copy of a QueryHeap term, or NO_CELL when it cannot be
+// stored (too many variables, a compound of arity 0, a cyclic term, a cell
+// of no kind); a refused term takes no StoreHeap cell.
+CellRef copy_to_store(CellRef t);
+
+// A fresh QueryHeap copy of a stored term with new variables.
+CellRef rename_from_store(CellRef t);
+
+}  // namespace prolog
