@@ -7,50 +7,69 @@ namespace prolog {
 
 namespace {
 
-// An argument of a compiled goal: a clause variable or an atom.
-struct ArgSpec {
-  bool is_var;
-  std::int32_t value;  // variable number or AtomId
-};
-constexpr ArgSpec V(std::int32_t number) { return {true, number}; }
-constexpr ArgSpec A(AtomId id) { return {false, id}; }
+constexpr ClauseArg V(std::int32_t number) { return {true, number}; }
+constexpr ClauseArg A(AtomId id) { return {false, id}; }
 
-struct GoalSpec {
-  AtomId functor;
-  std::int32_t arity;  // 0: the goal is an atom
-  ArgSpec args[2];
+// A clause of `head` and up to two body goals; its variables are numbered
+// by first appearance, so their count is one more than the highest number.
+constexpr CompiledClause compiled_clause(ClauseGoal head, ClauseGoal first = {},
+                                         ClauseGoal second = {}) {
+  CompiledClause clause{head, {first, second}, 0, 0};
+  auto count_vars = [&clause](const ClauseGoal& goal) {
+    for (std::int32_t i = 0; i < goal.arity; ++i) {
+      const ClauseArg& arg = goal.args[i];
+      if (arg.is_var && static_cast<std::uint32_t>(arg.value) >= clause.var_count) {
+        clause.var_count = static_cast<std::uint32_t>(arg.value) + 1;
+      }
+    }
+  };
+  count_vars(head);
+  for (const ClauseGoal& goal : clause.body) {
+    if (goal.functor == ATOM_NONE) break;
+    count_vars(goal);
+    ++clause.body_count;
+  }
+  return clause;
+}
+
+// The program, predicate by predicate in the order a goal is tested
+// against them, each predicate's clauses in the order they are tried.
+
+// ancestor(X, Y) :- parent(X, Y).
+// ancestor(X, Y) :- parent(X, Z), ancestor(Z, Y).
+constexpr CompiledClause ANCESTOR[] = {
+    compiled_clause({ATOM_ANCESTOR, 2, {V(0), V(1)}}, {ATOM_PARENT, 2, {V(0), V(1)}}),
+    compiled_clause({ATOM_ANCESTOR, 2, {V(0), V(1)}}, {ATOM_PARENT, 2, {V(0), V(2)}},
+                    {ATOM_ANCESTOR, 2, {V(2), V(1)}}),
+};
+// main :- writeln('Interactive PROLOG runtime'), repl.
+constexpr CompiledClause MAIN[] = {
+    compiled_clause({ATOM_MAIN}, {ATOM_WRITELN, 1, {A(ATOM_BANNER)}}, {ATOM_REPL}),
+};
+// parent(john, mary).  parent(mary, susan).  parent(susan, anna).
+constexpr CompiledClause PARENT[] = {
+    compiled_clause({ATOM_PARENT, 2, {A(ATOM_JOHN), A(ATOM_MARY)}}),
+    compiled_clause({ATOM_PARENT, 2, {A(ATOM_MARY), A(ATOM_SUSAN)}}),
+    compiled_clause({ATOM_PARENT, 2, {A(ATOM_SUSAN), A(ATOM_ANNA)}}),
 };
 
-struct ClauseSpec {
-  std::uint32_t var_count;
-  GoalSpec head;
-  std::int32_t body_count;
-  GoalSpec body[2];
+// A predicate's key is its clauses' head.
+constexpr CompiledPredicate predicate(std::span<const CompiledClause> clauses) {
+  return {clauses[0].head.functor, clauses[0].head.arity, clauses};
+}
+
+constexpr CompiledPredicate COMPILED_PREDICATES[] = {
+    predicate(ANCESTOR),
+    predicate(MAIN),
+    predicate(PARENT),
 };
 
-// The program text, variables numbered by first appearance:
-//   parent(john, mary).  parent(mary, susan).  parent(susan, anna).
-//   ancestor(X, Y) :- parent(X, Y).
-//   ancestor(X, Y) :- parent(X, Z), ancestor(Z, Y).
-//   main :- writeln('Interactive PROLOG runtime'), repl.
-constexpr ClauseSpec PROGRAM[] = {
-    {0, {ATOM_PARENT, 2, {A(ATOM_JOHN), A(ATOM_MARY)}}, 0, {}},
-    {0, {ATOM_PARENT, 2, {A(ATOM_MARY), A(ATOM_SUSAN)}}, 0, {}},
-    {0, {ATOM_PARENT, 2, {A(ATOM_SUSAN), A(ATOM_ANNA)}}, 0, {}},
-    {2, {ATOM_ANCESTOR, 2, {V(0), V(1)}}, 1,
-     {{ATOM_PARENT, 2, {V(0), V(1)}}}},
-    {3, {ATOM_ANCESTOR, 2, {V(0), V(1)}}, 2,
-     {{ATOM_PARENT, 2, {V(0), V(2)}}, {ATOM_ANCESTOR, 2, {V(2), V(1)}}}},
-    {0, {ATOM_MAIN, 0, {}}, 2,
-     {{ATOM_WRITELN, 1, {A(ATOM_BANNER)}}, {ATOM_REPL, 0, {}}}},
-};
-
-CellRef build_arg(const ArgSpec& arg) {
+CellRef build_arg(const ClauseArg& arg) {
   return arg.is_var ? clause_var(arg.value) : make_atom(arg.value);
 }
 
 // Arguments are built from the last to the first, the compound cell last.
-CellRef build_goal(const GoalSpec& goal) {
+CellRef build_goal(const ClauseGoal& goal) {
   if (goal.arity == 0) return make_atom(goal.functor);
   CellRef chain = NO_CELL;
   for (std::int32_t i = goal.arity - 1; i >= 0; --i) {
@@ -60,7 +79,10 @@ CellRef build_goal(const GoalSpec& goal) {
   return make_struct(goal.functor, goal.arity, chain);
 }
 
-BuiltClause build_clause(const ClauseSpec& clause, CellRef continuation) {
+}  // namespace
+
+// The body is built from its last goal to its first.
+BuiltClause build_clause(const CompiledClause& clause, CellRef continuation) {
   reset_clause_vars(clause.var_count);
   CellRef head = build_goal(clause.head);
   CellRef chain = continuation;
@@ -70,23 +92,6 @@ BuiltClause build_clause(const ClauseSpec& clause, CellRef continuation) {
   }
   return {head, chain};
 }
-
-template <int N>
-BuiltClause build(CellRef continuation) {
-  return build_clause(PROGRAM[N], continuation);
-}
-
-constexpr ClauseBuilder ANCESTOR_CLAUSES[] = {build<3>, build<4>};
-constexpr ClauseBuilder MAIN_CLAUSES[] = {build<5>};
-constexpr ClauseBuilder PARENT_CLAUSES[] = {build<0>, build<1>, build<2>};
-
-constexpr CompiledPredicate COMPILED_PREDICATES[] = {
-    {ATOM_ANCESTOR, 2, ANCESTOR_CLAUSES, 2},
-    {ATOM_MAIN, 0, MAIN_CLAUSES, 1},
-    {ATOM_PARENT, 2, PARENT_CLAUSES, 3},
-};
-
-}  // namespace
 
 const CompiledPredicate* find_compiled(AtomId functor, std::int32_t arity) {
   for (const CompiledPredicate& entry : COMPILED_PREDICATES) {

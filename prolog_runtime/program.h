@@ -9,8 +9,10 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 
 #include "arena.h"
+#include "atoms.h"
 
 namespace prolog {
 
@@ -19,19 +21,41 @@ struct BuiltClause {
   CellRef chain;  // the body goals followed by the continuation
 };
 
-// One compiled clause: builds its copy in front of `continuation`.
-using ClauseBuilder = BuiltClause (*)(CellRef continuation);
+// An argument of a compiled goal: a clause variable or an atom.
+struct ClauseArg {
+  bool is_var;
+  std::int32_t value;  // variable number or AtomId
+};
 
-// The builders of one predicate, in the order they are tried.
+// A goal (or head) of a compiled clause; arity 0 is an atom.
+struct ClauseGoal {
+  AtomId functor = ATOM_NONE;
+  std::int32_t arity = 0;
+  ClauseArg args[2] = {};
+};
+
+// One compiled clause, made by compiled_clause() so that its counts follow
+// from its goals.
+struct CompiledClause {
+  ClauseGoal head;
+  ClauseGoal body[2];
+  std::int32_t body_count;
+  std::uint32_t var_count;  // distinct variables, numbered from 0
+};
+
+// The clauses of one predicate, in the order they are tried.
 struct CompiledPredicate {
   AtomId functor;
   std::int32_t arity;
-  const ClauseBuilder* builders;
-  std::int32_t builder_count;
+  std::span<const CompiledClause> clauses;
 };
 
 // The entry for a key, or nullptr when the program has no such predicate.
 const CompiledPredicate* find_compiled(AtomId functor, std::int32_t arity);
+
+// The clause builder: a fresh copy of `clause` in the QueryHeap, its body
+// in front of `continuation` (a fact returns the continuation itself).
+BuiltClause build_clause(const CompiledClause& clause, CellRef continuation);
 
 // The chain of the one goal `main`; also empties the QueryVarTable.
 CellRef initial_query();

@@ -63,9 +63,9 @@ void call_compiled(CellRef goal, CellRef rest) {
   TermKey key = key_of(query_cell(goal));
   const CompiledPredicate* predicate = find_compiled(key.functor, key.arity);
   if (!predicate) return;
-  for (std::int32_t i = 0; i < predicate->builder_count; ++i) {
+  for (const CompiledClause& compiled : predicate->clauses) {
     push_frame();
-    BuiltClause clause = predicate->builders[i](rest);
+    BuiltClause clause = build_clause(compiled, rest);
     if (unify(goal, clause.head)) solve(clause.chain);
     pop_frame();
     if (runtime.query.unwinding != Unwind::NONE) return;

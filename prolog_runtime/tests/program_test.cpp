@@ -34,7 +34,7 @@ TEST_F(ProgramTest, EachClauseBuildsItsCopyInFrontOfTheContinuation) {
     ASSERT_NE(predicate, nullptr);
     CellRef continuation = make_arg(make_atom(ATOM_TRUE), NO_CELL);
     std::int32_t before = runtime.query.heap_top;
-    BuiltClause clause = predicate->builders[row.clause](continuation);
+    BuiltClause clause = build_clause(predicate->clauses[row.clause], continuation);
     EXPECT_EQ(runtime.query.heap_top - before, row.cells);
     EXPECT_EQ(written(clause.head), row.head);
     std::string body;
@@ -49,8 +49,8 @@ TEST_F(ProgramTest, EachClauseBuildsItsCopyInFrontOfTheContinuation) {
 
 TEST_F(ProgramTest, RuleVariablesAreSharedWithinOneBuildOnly) {
   const CompiledPredicate* ancestor = find_compiled(ATOM_ANCESTOR, 2);
-  BuiltClause first = ancestor->builders[1](NO_CELL);
-  BuiltClause second = ancestor->builders[1](NO_CELL);
+  BuiltClause first = build_clause(ancestor->clauses[1], NO_CELL);
+  BuiltClause second = build_clause(ancestor->clauses[1], NO_CELL);
   CellRef x = get_arg(first.head, 0);
   CellRef parent_goal = argument_of(query_cell(first.chain));
   EXPECT_EQ(get_arg(parent_goal, 0), x);
@@ -61,7 +61,7 @@ TEST_F(ProgramTest, OnlyExactKeysAreCompiled) {
   EXPECT_EQ(find_compiled(ATOM_ANCESTOR, 3), nullptr);
   EXPECT_EQ(find_compiled(ATOM_PARENT, 1), nullptr);
   EXPECT_EQ(find_compiled(ATOM_MAIN, 1), nullptr);
-  EXPECT_EQ(find_compiled(ATOM_PARENT, 2)->builder_count, 3);
+  EXPECT_EQ(find_compiled(ATOM_PARENT, 2)->clauses.size(), 3u);
 }
 
 TEST_F(ProgramTest, InitialQueryIsMainAlone) {
