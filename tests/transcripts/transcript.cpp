@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <sstream>
+#include <vector>
 
 namespace transcript {
 
@@ -78,6 +79,24 @@ bool unescape(const std::string& text, std::string* out, bool* ends_line,
   return true;
 }
 
+// The transcript's lines, each "#! repeat N" and the line after it
+// replaced by N copies of that line.
+std::vector<std::string> expanded_lines(const std::string& text) {
+  std::vector<std::string> out;
+  std::istringstream lines(text);
+  std::string line;
+  int copies = 1;
+  while (std::getline(lines, line)) {
+    if (line.rfind("#! repeat ", 0) == 0) {
+      copies = std::atoi(line.c_str() + 10);
+      continue;
+    }
+    out.insert(out.end(), copies, line);
+    copies = 1;
+  }
+  return out;
+}
+
 }  // namespace
 
 bool parse(const std::string& text, Transcript* out, std::string* error,
@@ -93,9 +112,7 @@ bool parse(const std::string& text, Transcript* out, std::string* error,
   };
   *out = Transcript{};
   std::string pending = BANNER;
-  std::istringstream lines(text);
-  std::string line;
-  while (std::getline(lines, line)) {
+  for (const std::string& line : expanded_lines(text)) {
     if (line.rfind("#! exit ", 0) == 0) {
       out->exit_code = std::atoi(line.c_str() + 8);
     } else if (line == "#! eof") {
