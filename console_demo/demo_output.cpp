@@ -21,10 +21,6 @@ constexpr int NUMBER_DIGITS = 15;
 
 constexpr std::string_view NEW_LINE = "\r\n";
 
-// Each calculation stores its value here, and its text goes to the buffer.
-double result;
-char number_text[demo::FLOAT_TEXT_SIZE];
-
 // One write: the text as it stands, or, when `calculate` is set, the text
 // of the number it yields.
 struct Item {
@@ -68,7 +64,8 @@ void write_text(os::Handle out, std::string_view bytes) {
 }
 
 void write_number(os::Handle out, double (*calculate)()) {
-  result = calculate();
+  double result = calculate();
+  char number_text[demo::FLOAT_TEXT_SIZE];
   demo::format_gcvt(result, NUMBER_DIGITS, number_text);
   write_text(out, {number_text, std::strlen(number_text)});
 }

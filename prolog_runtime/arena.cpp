@@ -15,18 +15,14 @@ inline CellRef take_cell(Cell* heap, std::int32_t& top, std::int32_t capacity,
   return ref;
 }
 
-constexpr Cell FRESH_CELL{0, 0, NO_CELL, NO_CELL};
-
 }  // namespace
 
-CellRef make_query(std::int32_t tag, std::int32_t w1, std::int32_t w2,
-                   std::int32_t w3) {
+CellRef make_query(Tag tag, std::int32_t w1, std::int32_t w2, std::int32_t w3) {
   return take_cell(runtime.arena.query_heap, runtime.query.heap_top, QUERY_HEAP_CELLS, Capacity::QUERY_HEAP,
                    Cell{tag, w1, w2, w3});
 }
 
-CellRef make_store(std::int32_t tag, std::int32_t w1, std::int32_t w2,
-                   std::int32_t w3) {
+CellRef make_store(Tag tag, std::int32_t w1, std::int32_t w2, std::int32_t w3) {
   return take_cell(runtime.arena.store_heap, runtime.run.store_top, STORE_HEAP_CELLS, Capacity::STORE_HEAP,
                    Cell{tag, w1, w2, w3});
 }
@@ -36,14 +32,6 @@ void bind_arena(unsigned char* block) {
   runtime.arena.view = reinterpret_cast<Record*>(block + (offset));
   PROLOG_ARENA_MAP(PROLOG_BIND_REGION)
 #undef PROLOG_BIND_REGION
-}
-
-CellRef new_query_cell() {
-  return take_cell(runtime.arena.query_heap, runtime.query.heap_top, QUERY_HEAP_CELLS, Capacity::QUERY_HEAP, FRESH_CELL);
-}
-
-CellRef new_store_cell() {
-  return take_cell(runtime.arena.store_heap, runtime.run.store_top, STORE_HEAP_CELLS, Capacity::STORE_HEAP, FRESH_CELL);
 }
 
 CellRef make_atom(AtomId id) { return make_query(TAG_ATOM, id, NO_CELL, NO_CELL); }

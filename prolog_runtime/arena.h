@@ -6,8 +6,8 @@
 //     in a StoreHeap cell into the StoreHeap; a term never spans both.
 //  2. Cells are handed out in increasing order from 0 and given back only by
 //     lowering a heap's top (the QueryHeap's on backtracking and per query).
-//  3. A fresh cell reads {0, 0, -1, -1}; a constructor writes only the words
-//     its kind uses.
+//  3. A constructor writes every word of the cell it takes: the ones its
+//     kind uses, and 0 or -1 in the others, as a fresh cell reads.
 //  4. A variable is unbound exactly when its w1 is its own CellRef.
 #pragma once
 
@@ -23,14 +23,9 @@ void bind_arena(unsigned char* block);
 inline Cell& query_cell(CellRef ref) { return runtime.arena.query_heap[ref]; }
 inline Cell& store_cell(CellRef ref) { return runtime.arena.store_heap[ref]; }
 
-CellRef new_query_cell();
-CellRef new_store_cell();
-
 // A cell of the given kind and words, in the QueryHeap or the StoreHeap.
-CellRef make_query(std::int32_t tag, std::int32_t w1, std::int32_t w2,
-                   std::int32_t w3);
-CellRef make_store(std::int32_t tag, std::int32_t w1, std::int32_t w2,
-                   std::int32_t w3);
+CellRef make_query(Tag tag, std::int32_t w1, std::int32_t w2, std::int32_t w3);
+CellRef make_store(Tag tag, std::int32_t w1, std::int32_t w2, std::int32_t w3);
 
 CellRef make_atom(AtomId id);
 CellRef make_int(std::int32_t value);

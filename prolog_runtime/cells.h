@@ -28,8 +28,9 @@ enum Tag : std::int32_t {
 
 // w1..w3 by tag: VAR binding; ATOM/STR AtomId; INT value; CONS head, tail in
 // w2, w3; STRUCT functor, arity, first ARG link; ARG argument, next link.
+// A cell that no constructor has written yet holds tag 0, which is no Tag.
 struct Cell {
-  std::int32_t tag;
+  Tag tag;
   std::int32_t w1;
   std::int32_t w2;
   std::int32_t w3;

@@ -105,7 +105,9 @@ void reset_query_state();
 
 // Puts the run back as at start-up, with an empty query. The Arena's
 // content is left as it is, but for the cell tables, which are emptied
-// since their walks start again. REQUIRES: setup_runtime has run.
+// since their walks start again; so is the console, which belongs to the
+// process: its streams, whether the output stands inside a line and
+// whether the input has ended. REQUIRES: setup_runtime has run.
 void reset_runtime();
 
 }  // namespace prolog

@@ -10,8 +10,6 @@ namespace prolog {
 
 namespace {
 
-char number_text[os::INT_TEXT_SIZE];
-
 // One write_term call. A path through a term that holds no cycle meets
 // each of its cells once, so a path longer than the QueryHeap has cells
 // can only run round a cycle: it is cut there and written as "...". Once
@@ -133,6 +131,7 @@ void write_atom(AtomId id) {
 }
 
 void write_int(std::int32_t value) {
+  char number_text[os::INT_TEXT_SIZE];
   os::format_int(number_text, value);
   write_text(number_text);
 }

@@ -21,7 +21,6 @@ TEST_F(ArenaTest, ConstructorsWriteOnlyTheirWords) {
     CellRef (*make)();
     Cell expected;
   } rows[] = {
-      {__LINE__, [] { return new_query_cell(); }, {0, 0, -1, -1}},
       {__LINE__, [] { return make_nil(); }, {TAG_NIL, 0, -1, -1}},
       {__LINE__, [] { return make_atom(3); }, {TAG_ATOM, 3, -1, -1}},
       {__LINE__, [] { return make_int(-7); }, {TAG_INT, -7, -1, -1}},
@@ -40,13 +39,13 @@ TEST_F(ArenaTest, ConstructorsWriteOnlyTheirWords) {
 }
 
 TEST_F(ArenaTest, CellsAreHandedOutInOrderAndFreshAfterReset) {
-  EXPECT_EQ(make_atom(5), 0);
+  EXPECT_EQ(make_cons(7, 9), 0);
   EXPECT_EQ(make_var(), 1);
   EXPECT_TRUE(same(query_cell(1), Cell{TAG_VAR, 1, -1, -1}));  // its own binding
-  runtime.query.heap_top = 0;
-  CellRef again = new_query_cell();
+  reset_query_state();
+  CellRef again = make_atom(5);
   EXPECT_EQ(again, 0);
-  EXPECT_TRUE(same(query_cell(again), Cell{0, 0, -1, -1}));
+  EXPECT_TRUE(same(query_cell(again), Cell{TAG_ATOM, 5, -1, -1}));
 }
 
 TEST_F(ArenaTest, HeapsAreSeparate) {
@@ -60,16 +59,15 @@ TEST_F(ArenaTest, HeapsAreSeparate) {
 }
 
 TEST_F(ArenaTest, LastQueryCellIsGivenThenTheQueryHeapIsExhausted) {
-  for (int i = 0; i < QUERY_HEAP_CELLS - 1; ++i) new_query_cell();
-  EXPECT_EQ(new_query_cell(), QUERY_HEAP_CELLS - 1);
-  EXPECT_EQ(exhausted_by([] { new_query_cell(); }), Capacity::QUERY_HEAP);
+  for (int i = 0; i < 16383; ++i) make_int(i);
+  EXPECT_EQ(make_nil(), 16383);
   EXPECT_EQ(exhausted_by([] { make_int(1); }), Capacity::QUERY_HEAP);
+  EXPECT_EQ(exhausted_by([] { make_var(); }), Capacity::QUERY_HEAP);
 }
 
 TEST_F(ArenaTest, LastStoreCellIsGivenThenTheStoreHeapIsExhausted) {
-  for (int i = 0; i < STORE_HEAP_CELLS - 1; ++i) new_store_cell();
-  EXPECT_EQ(new_store_cell(), STORE_HEAP_CELLS - 1);
-  EXPECT_EQ(exhausted_by([] { new_store_cell(); }), Capacity::STORE_HEAP);
+  for (int i = 0; i < 16383; ++i) make_store_arg(i, NO_CELL);
+  EXPECT_EQ(make_store_arg(0, NO_CELL), 16383);
   EXPECT_EQ(exhausted_by([] { make_store_arg(0, NO_CELL); }), Capacity::STORE_HEAP);
 }
 

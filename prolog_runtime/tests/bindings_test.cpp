@@ -13,7 +13,7 @@ bool unbound(CellRef v) { return binding_of(query_cell(v)) == v; }
 TEST_F(BindingsTest, DerefFollowsTheWholeChain) {
   CellRef x = make_var();
   CellRef y = make_var();
-  CellRef a = make_atom(36);
+  CellRef a = make_atom(prolog_test::atom("a"));
   EXPECT_EQ(deref(x), x);
   EXPECT_EQ(deref(a), a);
   bind(x, y);
@@ -26,7 +26,7 @@ TEST_F(BindingsTest, UndoUnbindsNewestFirstDownToTheMark) {
   CellRef x = make_var();
   CellRef y = make_var();
   std::int32_t mark = runtime.query.trail_top;
-  bind(x, make_atom(36));
+  bind(x, make_atom(prolog_test::atom("a")));
   bind(y, x);
   EXPECT_EQ(runtime.arena.trail[mark], x);
   EXPECT_EQ(runtime.arena.trail[mark + 1], y);

@@ -109,8 +109,7 @@ TEST_F(StoreTest, RefusedAssertsGiveTheirCellsBack) {
   const std::int32_t after_first = runtime.run.store_top;
   for (int i = 0; i < 1000; ++i) {
     SCOPED_TRACE(i);
-    runtime.query.heap_top = 0;
-    runtime.query.trail_top = 0;
+    reset_query_state();
     CellRef chain = read("L = [a, b, c, d, e, f, g, h], X = f(L, X), t(X)");
     CellRef first = argument_of(query_cell(chain));
     CellRef second = argument_of(query_cell(next_link_of(query_cell(chain))));

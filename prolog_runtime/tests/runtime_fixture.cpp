@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "atoms.h"
 #include "runtime.h"
 #include "reader.h"
 #include "solver.h"
@@ -22,6 +23,10 @@ namespace {
 void throw_exhausted(Capacity which) { throw Exhausted{which}; }
 
 }  // namespace
+
+AtomId atom(const std::string& name) {
+  return intern_atom(name.data(), static_cast<std::uint32_t>(name.size()));
+}
 
 std::optional<Capacity> exhausted_by(const std::function<void()>& work) {
   try {

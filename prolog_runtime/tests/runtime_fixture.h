@@ -28,6 +28,9 @@ struct Exhausted {
   prolog::Capacity which;
 };
 
+// The AtomId of `name`, interned if it is new.
+prolog::AtomId atom(const std::string& name);
+
 // The capacity that ran out while `work` ran, or nullopt when none did.
 std::optional<prolog::Capacity> exhausted_by(const std::function<void()>& work);
 

@@ -97,14 +97,15 @@ class UnifyModelTest : public prolog_test::RuntimeTest {};
 // earlier cells freely, so subterms are shared.
 TEST_F(UnifyModelTest, AgreesWithThePlainWalkOnRandomTerms) {
   std::mt19937 random(20261213);
+  const AtomId f = prolog_test::atom("f");
+  const AtomId atoms[2] = {prolog_test::atom("a"), prolog_test::atom("b")};
   int compared = 0;
   int unified = 0;
   // Rounds of one shape only (f/2 over one atom) make equal cycles, which
   // the plain walk cannot settle, far more often.
   for (int round = 0; round < 6000; ++round) {
     const int shapes = round % 2 ? 3 : 1;
-    runtime.query.heap_top = 0;
-    runtime.query.trail_top = 0;
+    reset_query_state();
     std::vector<CellRef> vars;
     std::vector<CellRef> cells;
     const int var_count = 1 + random() % 4;
@@ -114,14 +115,14 @@ TEST_F(UnifyModelTest, AgreesWithThePlainWalkOnRandomTerms) {
     }
     auto any = [&] { return cells[random() % cells.size()]; };
     const int compounds = 2 + random() % 10;
-    for (int i = 0; i < 3; ++i) cells.push_back(make_atom(36 + random() % shapes % 2));
+    for (int i = 0; i < 3; ++i) cells.push_back(make_atom(atoms[random() % shapes % 2]));
     for (int i = 0; i < compounds; ++i) {
       switch (random() % shapes) {
         case 0:
-          cells.push_back(make_struct(38, 2, make_arg(any(), make_arg(any(), NO_CELL))));
+          cells.push_back(make_struct(f, 2, make_arg(any(), make_arg(any(), NO_CELL))));
           break;
         case 1:
-          cells.push_back(make_struct(38, 1, make_arg(any(), NO_CELL)));
+          cells.push_back(make_struct(f, 1, make_arg(any(), NO_CELL)));
           break;
         default:
           cells.push_back(make_cons(any(), any()));

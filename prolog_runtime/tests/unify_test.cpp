@@ -104,7 +104,7 @@ CellRef shared_struct(int arity, int depth, CellRef leaf) {
   for (int level = 0; level < depth; ++level) {
     CellRef chain = NO_CELL;
     for (int i = 0; i < arity; ++i) chain = make_arg(term, chain);
-    term = make_struct(36, arity, chain);
+    term = make_struct(prolog_test::atom("f"), arity, chain);
   }
   return term;
 }
@@ -138,7 +138,7 @@ TEST_F(UnifyTest, SharedSubtermsAreWalkedOncePerPair) {
       {__LINE__, 0, 60, ATOM_B, ATOM_A, 0, 0},
   };
   auto leaf = [](Leaf kind) {
-    return kind == VARIABLE ? make_var() : make_atom(kind == ATOM_A ? 36 : 37);
+    return kind == VARIABLE ? make_var() : make_atom(prolog_test::atom(kind == ATOM_A ? "a" : "b"));
   };
   auto term = [&](const Row& row, Leaf kind) {
     return row.arity == 0 ? shared_list(row.depth, leaf(kind))
@@ -146,8 +146,7 @@ TEST_F(UnifyTest, SharedSubtermsAreWalkedOncePerPair) {
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.line);
-    runtime.query.heap_top = 0;
-    runtime.query.trail_top = 0;
+    reset_query_state();
     CellRef a = term(row, row.left);
     CellRef b = term(row, row.right);
     EXPECT_EQ(unifiable(a, b), row.expected);
@@ -167,8 +166,7 @@ TEST_F(UnifyTest, CyclicTermsThatShareStillFail) {
                            "X = f(A, A, C), A = g(A), Y = f(B, B, D), "
                            "B = g(B), X = Y"}) {
     SCOPED_TRACE(text);
-    runtime.query.heap_top = 0;
-    runtime.query.trail_top = 0;
+    reset_query_state();
     CellRef chain = read(text);
     CellRef last = NO_CELL;
     for (; chain != NO_CELL; chain = next_link_of(query_cell(chain))) {
@@ -186,10 +184,10 @@ TEST_F(UnifyTest, CyclicTermsThatShareStillFail) {
 
 TEST_F(UnifyTest, UnifiableKeepsNoBinding) {
   CellRef x = make_var();
-  CellRef a = make_atom(36);
+  CellRef a = make_atom(prolog_test::atom("a"));
   EXPECT_EQ(unifiable(x, a), 1);
   EXPECT_EQ(binding_of(query_cell(x)), x);
-  EXPECT_EQ(unifiable(a, make_atom(37)), 0);
+  EXPECT_EQ(unifiable(a, make_atom(prolog_test::atom("b"))), 0);
   EXPECT_EQ(runtime.query.choice_depth, 0);
   EXPECT_EQ(runtime.query.trail_top, 0);
 }

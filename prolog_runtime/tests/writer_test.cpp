@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "fake_console.h"
+#include "atoms.h"
 #include "runtime_fixture.h"
 #include "unify.h"
 #include "writer.h"
@@ -49,9 +50,9 @@ TEST_F(WriterTest, BindingChainsAndBoundTailsAreFollowed) {
   CellRef x = get_arg(t, 0), y = get_arg(t, 1), l = get_arg(t, 2),
           tail = get_arg(t, 3);
   ASSERT_EQ(unify(x, y), 1);
-  ASSERT_EQ(unify(y, make_atom(29)), 1);
+  ASSERT_EQ(unify(y, make_atom(ATOM_JOHN)), 1);
   EXPECT_EQ(written(x), "john");
-  ASSERT_EQ(unify(l, make_cons(make_atom(29), tail)), 1);
+  ASSERT_EQ(unify(l, make_cons(make_atom(ATOM_JOHN), tail)), 1);
   ASSERT_EQ(unify(tail, make_cons(make_int(1), make_nil())), 1);
   EXPECT_EQ(written(l), "[john, 1]");
 }
