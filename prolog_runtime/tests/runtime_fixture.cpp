@@ -33,6 +33,7 @@ std::optional<Capacity> exhausted_by(const std::function<void()>& work) {
 }
 
 void RuntimeTest::SetUp() {
+  fake_console::install();
   static bool set_up = false;
   if (!set_up) setup_runtime();
   set_up = true;
