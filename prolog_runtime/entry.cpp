@@ -1,5 +1,6 @@
 #include "entry.h"
 
+#include "capacities.h"
 #include "console.h"
 #include "platform.h"
 #include "program.h"
@@ -23,7 +24,7 @@ constexpr std::size_t SOLVER_STACK_BYTES = 256u << 20;
 void attach_terminal() {
   if (!os::is_terminal(os::get_std_handle(os::STD_INPUT_HANDLE))) return;
   os::catch_interrupts(&interrupt_requested);
-  os::open_line_editor();
+  os::open_line_editor(MAX_LINE_LENGTH);
   read_from_terminal(os::read_terminal_line);
 }
 

@@ -20,14 +20,10 @@ BOOL WINAPI note_interrupt(DWORD event) {
   return TRUE;
 }
 
-void write_all(HANDLE output, const char* text) {
-  DWORD length = lstrlenA(text);
-  DWORD written = 0;
-  while (length > 0 && WriteFile(output, text, length, &written, nullptr) &&
-         written > 0) {
-    text += written;
-    length -= written;
-  }
+void show(const char* text) {
+  std::uint32_t written;
+  write_file(get_std_handle(STD_OUTPUT_HANDLE), text,
+             static_cast<std::uint32_t>(lstrlenA(text)), &written);
 }
 
 // A Ctrl-C while the console reads a line ends the read with nothing read
@@ -52,14 +48,13 @@ void catch_interrupts(volatile std::sig_atomic_t* interrupted) {
   SetConsoleCtrlHandler(note_interrupt, TRUE);
 }
 
-void open_line_editor() {}
+void open_line_editor(std::uint32_t) {}
 
 void read_terminal_line(const char* prompt, void* buffer, std::uint32_t capacity,
                         std::uint32_t* got) {
   HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
-  HANDLE output = GetStdHandle(STD_OUTPUT_HANDLE);
   DWORD n = 0;
-  write_all(output, prompt);
+  show(prompt);
   for (;;) {
     SetLastError(ERROR_SUCCESS);
     BOOL ok = ReadFile(input, buffer, capacity, &n, nullptr);
@@ -67,8 +62,8 @@ void read_terminal_line(const char* prompt, void* buffer, std::uint32_t capacity
       *got = ok ? n : 0;
       return;
     }
-    write_all(output, "\r\n");
-    write_all(output, prompt);
+    show("\r\n");
+    show(prompt);
   }
 }
 
