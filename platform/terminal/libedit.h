@@ -34,9 +34,7 @@ constexpr int SETSIZE = 1;     // int lines
 constexpr int LAST = 4;        // (none): go to the oldest line
 constexpr int PREV = 5;        // (none): go to the next newer line
 constexpr int ENTER = 10;      // const char* line
-constexpr int LOAD = 17;       // const char* file
 constexpr int SETUNIQUE = 20;  // int on: a line equal to the last is dropped
-constexpr int SAVE_FP = 26;    // std::FILE* file
 }  // namespace history_op
 
 // The library's entries in use.

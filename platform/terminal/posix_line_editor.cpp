@@ -1,24 +1,18 @@
 // Line editing on a POSIX terminal through libedit (libedit.h): Emacs-style
-// keys (the arrows, Home/End, Backspace, Delete, Ctrl-A/E/K/U/W), earlier
-// lines recalled with Up and Down, and a history kept across runs in a file.
-//
-// The history file is $PROLOG_RUNTIME_HISTORY when that is set (set and
-// empty: no file, the history lasts for the run only), otherwise
-// ~/.prolog_runtime_history. It is rewritten after every line, so a run
-// that ends through halt or a signal keeps what was typed, and it is
-// readable by its owner only: typed queries may hold anything.
+// keys (the arrows, Home/End, Backspace, Delete, Ctrl-A/E/K/U/W), and
+// earlier lines recalled with Up and Down, also those of earlier runs
+// (history_file.h). The history file is saved after every line, so a run
+// that ends through halt or a signal keeps what was typed.
 #include <cerrno>
-#include <climits>
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <cwchar>
-#include <fcntl.h>
 #include <langinfo.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
+#include "history_file.h"
 #include "libedit.h"
 #include "posix_interrupts.h"
 #include "posix_readers.h"
@@ -30,12 +24,6 @@ namespace {
 using libedit::EditLine;
 namespace editor_op = libedit::editor_op;
 namespace history_op = libedit::history_op;
-
-// A few hundred lines: last week's queries are still there, and rewriting
-// the whole file after each line stays cheap.
-constexpr int HISTORY_LINES = 500;
-constexpr const char* HISTORY_VARIABLE = "PROLOG_RUNTIME_HISTORY";
-constexpr const char* HISTORY_FILE_NAME = ".prolog_runtime_history";
 
 // Keys that terminals send for Home, End and Delete, and the two control
 // keys whose libedit defaults differ from what shells have taught people
@@ -55,7 +43,6 @@ libedit::History* past_lines = nullptr;
 libedit::HistEvent event;
 std::uint32_t longest_kept_line = 0;
 char* kept_line = nullptr;  // room for the longest kept line and its NUL
-char history_path[PATH_MAX] = "";  // empty: the history is not kept in a file
 const char* shown_prompt = "";
 
 // What is left of a line longer than the caller's buffer; it lies in the
@@ -92,33 +79,20 @@ int read_key(EditLine*, wchar_t* key) {
   }
 }
 
-void choose_history_path() {
-  const char* chosen = std::getenv(HISTORY_VARIABLE);
-  const char* home = std::getenv("HOME");
-  int length = 0;
-  if (chosen) {
-    length = std::snprintf(history_path, sizeof history_path, "%s", chosen);
-  } else if (home && *home) {
-    length = std::snprintf(history_path, sizeof history_path, "%s/%s", home,
-                           HISTORY_FILE_NAME);
-  }
-  if (length < 0 || static_cast<std::size_t>(length) >= sizeof history_path) {
-    history_path[0] = '\0';
-  }
+void recall_later(const char* line) {
+  edit.history(past_lines, &event, history_op::ENTER, line);
 }
 
-void save_history() {
-  if (!history_path[0]) return;
-  int fd = ::open(history_path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC,
-                  S_IRUSR | S_IWUSR);
-  if (fd < 0) return;
-  ::fchmod(fd, S_IRUSR | S_IWUSR);  // also when the file was there before
-  if (std::FILE* file = ::fdopen(fd, "w")) {
-    edit.history(past_lines, &event, history_op::SAVE_FP, file);
-    std::fclose(file);
-  } else {
-    ::close(fd);
+// Saves the lines kept for recall, oldest first.
+void save_recalled_lines() {
+  static const char* lines[HISTORY_LINES];
+  int count = 0;
+  for (int found = edit.history(past_lines, &event, history_op::LAST);
+       found != -1 && count < HISTORY_LINES;
+       found = edit.history(past_lines, &event, history_op::PREV)) {
+    lines[count++] = event.str;
   }
+  save_history(lines, count);
 }
 
 // Keeps a typed line for recall, without its line end; blank lines are
@@ -128,8 +102,8 @@ void remember(const char* line, std::size_t length) {
   if (length > longest_kept_line || std::strspn(line, " \t") >= length) return;
   std::memcpy(kept_line, line, length);
   kept_line[length] = '\0';
-  edit.history(past_lines, &event, history_op::ENTER, kept_line);
-  save_history();
+  recall_later(kept_line);
+  save_recalled_lines();
 }
 
 // Reads lines until one is entered or the input ends; a Ctrl-C drops what
@@ -178,8 +152,7 @@ bool open_edited_input(std::uint32_t longest_line) {
   choose_character_set();
   edit.history(past_lines, &event, history_op::SETSIZE, HISTORY_LINES);
   edit.history(past_lines, &event, history_op::SETUNIQUE, 1);
-  choose_history_path();
-  if (history_path[0]) edit.history(past_lines, &event, history_op::LOAD, history_path);
+  load_history(longest_line, recall_later);
 
   edit.el_set(editor, editor_op::EDITOR, "emacs");
   edit.el_set(editor, editor_op::SIGNAL, 1);  // redraw after Ctrl-Z and a resize

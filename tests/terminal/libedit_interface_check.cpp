@@ -21,9 +21,7 @@ static_assert(ours::history_op::SETSIZE == H_SETSIZE);
 static_assert(ours::history_op::LAST == H_LAST);
 static_assert(ours::history_op::PREV == H_PREV);
 static_assert(ours::history_op::ENTER == H_ENTER);
-static_assert(ours::history_op::LOAD == H_LOAD);
 static_assert(ours::history_op::SETUNIQUE == H_SETUNIQUE);
-static_assert(ours::history_op::SAVE_FP == H_SAVE_FP);
 
 static_assert(sizeof(ours::HistEvent) == sizeof(::HistEvent));
 static_assert(offsetof(ours::HistEvent, num) == offsetof(::HistEvent, num));
