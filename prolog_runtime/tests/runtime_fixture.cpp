@@ -23,6 +23,10 @@ void throw_exhausted(Capacity which) { throw Exhausted{which}; }
 
 }  // namespace
 
+std::string numbered(const std::string& prefix, int n) {
+  return std::string(prefix).append(std::to_string(n));
+}
+
 std::optional<Capacity> exhausted_by(const std::function<void()>& work) {
   try {
     work();
