@@ -12,12 +12,26 @@ namespace prolog {
 Runtime runtime;
 volatile std::sig_atomic_t interrupt_requested = 0;
 
+namespace {
+
+// The run as at start, over an Arena whose memo tables are empty.
+void start_run() {
+  runtime.run = RunState{};
+  reset_query_state();
+}
+
+}  // namespace
+
+// The block comes zeroed, and zeroed memo tables are empty (walk 0 is never
+// current, term_memo.cpp), so they are not written here: that would make
+// their 128 KiB resident in every run, also in one that never compares or
+// copies a shared term.
 void setup_runtime() {
   open_console();
   void* block = os::virtual_alloc(ARENA_SIZE);
   if (!block) capacity_exhausted(Capacity::ARENA_BLOCK);
   bind_arena(static_cast<unsigned char*>(block));
-  reset_runtime();
+  start_run();
 }
 
 void reset_query_state() {
@@ -27,9 +41,8 @@ void reset_query_state() {
 
 void reset_runtime() {
   PROLOG_REQUIRE(runtime.arena.query_heap != nullptr);
-  runtime.run = RunState{};
   empty_memo_tables();
-  reset_query_state();
+  start_run();
 }
 
 }  // namespace prolog
