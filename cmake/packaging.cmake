@@ -39,5 +39,8 @@ if(ORVEXQT5_QT_BUILT)
   # it and dpkg-shlibdeps cannot see it: the one dependency named by hand.
   set(CPACK_DEBIAN_PACKAGE_DEPENDS libqt5sql5-sqlite)
 endif()
+# prolog_runtime loads libedit for line editing at a terminal when it is
+# there, and reads the terminal's own line input when it is not.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS libedit2)
 
 include(CPack)

@@ -27,9 +27,12 @@ bool is_terminal(Handle input);
 void catch_interrupts(volatile std::sig_atomic_t* interrupted);
 
 // Starts line editing on the standard input and output, with the history
-// loaded from its file, where the build has a line editor (on Windows the
-// console edits lines itself). REQUIRES: standard input is a terminal.
-void open_line_editor();
+// loaded from its file, where the system has a line editor: on POSIX
+// systems libedit, loaded now, and without it the terminal's own line
+// input; on Windows the console, which edits lines itself. Lines longer
+// than `longest_line` bytes are not kept for recall: they cannot be read
+// as one line. REQUIRES: standard input is a terminal.
+void open_line_editor(std::uint32_t longest_line);
 
 // Shows `prompt`, reads one line (edited, and with earlier lines to recall,
 // where there is an editor) and places at most `capacity` bytes of it with

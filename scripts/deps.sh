@@ -39,8 +39,13 @@ add_architecture() {
   APT_UPDATED=""
 }
 
-# libedit-dev: line editing and history when prolog_runtime reads a terminal.
-BUILD_PACKAGES=(cmake ninja-build g++ libgtest-dev libgmock-dev libbenchmark-dev libedit-dev)
+# Building and running prolog_runtime alone (scripts/run.sh): the compiler
+# and build tools, and libedit2, which the runtime loads for line editing
+# and history at a terminal.
+RUNTIME_PACKAGES=(cmake ninja-build g++ libedit2)
+# Building everything with its tests and benchmarks; libedit-dev's header
+# checks the runtime's declarations of libedit (tests/terminal/).
+BUILD_PACKAGES=("${RUNTIME_PACKAGES[@]}" libgtest-dev libgmock-dev libbenchmark-dev libedit-dev)
 # The Windows builds (scripts/windows.sh): both MinGW-w64 compilers, and
 # `file` to check the images they make.
 WINDOWS_BUILD_PACKAGES=(g++-mingw-w64-i686-win32 g++-mingw-w64-x86-64-win32 file)

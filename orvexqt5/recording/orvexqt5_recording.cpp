@@ -55,8 +55,10 @@ std::int32_t log_text_call(const char* function, std::uint32_t database,
 // A password is logged by its length only, never by its bytes.
 std::string password_shown(const char* address, std::int32_t length) {
   if (address == nullptr) return "null";
-  if (length < 0) return "<length " + std::to_string(length) + ">";
-  return "<" + std::to_string(length) + " bytes>";
+  // Appended, not "<" + std::to_string(length): GCC 12 at -O3 takes the
+  // inlined insert at the front for an overlapping copy (-Wrestrict).
+  if (length < 0) return std::string("<length ").append(std::to_string(length)) + ">";
+  return std::string("<").append(std::to_string(length)) + " bytes>";
 }
 
 std::int32_t log_database_call(const char* function, std::uint32_t database) {
