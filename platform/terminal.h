@@ -21,8 +21,11 @@ namespace os {
 // True when `input` is a terminal that a person types at.
 bool is_terminal(Handle input);
 
-// From now on Ctrl-C sets *interrupted to 1 and the process goes on; the
-// caller notices it, and clears it once it has acted on it.
+// From now on Ctrl-C sets *interrupted to 1 and the process goes on. The
+// caller notices it and clears it once it has acted on it (the runtime:
+// before each query). read_terminal_line clears it too: a Ctrl-C that
+// comes while a line is typed is taken there, as throwing the line away,
+// and one left from the query before is not for the line to come.
 // REQUIRES: is_terminal(the standard input).
 void catch_interrupts(volatile std::sig_atomic_t* interrupted);
 
