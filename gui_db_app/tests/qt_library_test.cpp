@@ -27,9 +27,19 @@ std::string read_file(const std::string& path) {
 
 // Runs gui_db_app in `work` on the offscreen platform, its window closed
 // by the library soon after the event loop starts; the library writes its
-// window title and debug pane to report.txt.
-test_support::RunResult run_offscreen(const ScratchDir& work) {
+// window title and debug pane to report.txt. With `file_limit_kib`, a
+// shell starts it with files limited to that size (RLIMIT_FSIZE, SIGXFSZ
+// ignored), so every write past it fails as on a full disk.
+test_support::RunResult run_offscreen(const ScratchDir& work,
+                                      int file_limit_kib = 0) {
   Launch launch = with_default_library("gui_db_app");
+  if (file_limit_kib > 0) {
+    launch.command.insert(
+        launch.command.begin(),
+        {"bash", "-c",
+         "ulimit -f " + std::to_string(file_limit_kib) +
+             " && trap '' XFSZ && exec \"$0\""});
+  }
   launch.environment.push_back("QT_QPA_PLATFORM=offscreen");
   launch.environment.push_back("ORVEX_AUTOCLOSE_MS=300");
   launch.environment.push_back("ORVEX_REPORT=report.txt");
@@ -77,6 +87,41 @@ TEST_F(GuiDbAppOnQt, DatabaseThatCannotBeOpenedIsReportedNotFatal) {
   std::string report = read_file(work_.file("report.txt"));
   EXPECT_NE(report.find("error: cannot open ./DATA"), std::string::npos)
       << report;
+}
+
+// A write that fails (here: past a file size limit that the report still
+// fits in) leaves no empty DATA behind and never touches an existing one.
+TEST_F(GuiDbAppOnQt, DatabaseThatCannotBeWrittenLeavesNoNewFile) {
+  if (test_support::programs_are_launched()) {
+    GTEST_SKIP() << "the file size limit is set by a Linux shell";
+  }
+  struct Row {
+    int line;
+    bool data_exists_before;
+    const char* error;
+  };
+  const Row rows[] = {
+      // The new file's schema is written at commit, and fails there.
+      {__LINE__, false, "error: cannot commit ./DATA: "},
+      // The existing file's journal cannot be written.
+      {__LINE__, true, "error: cannot open ./DATA: "},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.line);
+    ScratchDir work;
+    ASSERT_FALSE(work.path().empty());
+    if (row.data_exists_before) {
+      ASSERT_EQ(describe(run_offscreen(work).status), "exit 0");
+    }
+    std::string before = read_file(work.file("DATA"));
+    EXPECT_EQ(describe(run_offscreen(work, 3).status), "exit 0");
+    std::string report = read_file(work.file("report.txt"));
+    EXPECT_NE(report.find(row.error), std::string::npos) << report;
+    EXPECT_EQ(std::filesystem::exists(work.file("DATA")),
+              row.data_exists_before);
+    EXPECT_EQ(read_file(work.file("DATA")), before);
+    EXPECT_FALSE(std::filesystem::exists(work.file("DATA-journal")));
+  }
 }
 
 TEST_F(GuiDbAppOnQt, NoDisplayMeansAFailedStart) {
