@@ -86,7 +86,7 @@ IMAGES
 # one a line, sorted.
 exported_names() {  # exported_names OBJDUMP DLL
   "$1" -p "$2" | sed -n '/^\[Ordinal\/Name Pointer\] Table/,/^$/p' |
-    awk '$NF ~ /^[A-Za-z_]/ { print $NF }' | sort
+    awk '/^[[:space:]]*\[ *[0-9]+\]/ { print $NF }' | sort
 }
 imported_names() {  # imported_names OBJDUMP PROGRAM
   "$1" -p "$2" | awk '/DLL Name:/ { from_orvex = ($3 == "orvexqt5.dll"); next }
