@@ -11,8 +11,9 @@
 #   $SQLITE_CACHE_DIR (default ~/.cache/veduv-sqlite)/
 #     apt/                 the private apt state
 #     VERSION/sqlite3.c    the generated source, with sqlite3.h and ORIGIN
-# A version made once is not made again. Without network the newest folder
-# made before is used; with none, the script says why and fails.
+# A version made once is not made again. Where a version cannot be made
+# (no network, say) the newest folder made before is used; with none, the
+# script says why in its last line and fails.
 # Usage: sqlite_source.sh          (prints the folder on its last line)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -49,50 +50,49 @@ private_apt() {  # private_apt COMMAND ARGS...: apt-get or apt-cache on the priv
     -o Dir::Cache="$apt_dir/cache" -o APT::Sandbox::User=root "$@"
 }
 
-# The newest folder made before, for a machine that cannot reach apt now.
-newest_made() {
+# Prints the newest folder made before, for a machine that cannot make
+# one now, or says why there is none and fails.
+made_before_or_fail() {  # made_before_or_fail WHY
   local made
-  made=$(ls -1d "$cache"/*/sqlite3.c 2>/dev/null | sort -V | tail -n 1)
-  [ -n "$made" ] && dirname "$made"
+  made=$({ ls -1d "$cache"/*/sqlite3.c 2>/dev/null || true; } | sort -V | tail -n 1)
+  if [ -n "$made" ]; then
+    echo "sqlite_source: $1; using the source made before in $(dirname "$made")" >&2
+    dirname "$made"
+    exit 0
+  fi
+  echo "sqlite_source: no SQLite source: $1, and none was made before" >&2
+  exit 1
 }
 
 # make_amalgamation VERSION: fetches the source package, patched, and
-# generates the single file with the tool in its tree.
+# generates the single file with the tool in its tree. Called where a
+# failure does not end the script, so each step says so itself.
 make_amalgamation() {
-  local version=$1 work target=$cache/$1
-  work=$(mktemp -d)
-  trap 'rm -rf "$work"' RETURN
-  (cd "$work" && private_apt apt-get source "sqlite3=$version" >/dev/null)
-  local tree
-  tree=$(find "$work" -mindepth 1 -maxdepth 1 -type d -name 'sqlite3-*')
-  mkdir "$work/build"
-  (cd "$work/build" && "$tree/configure" >/dev/null && make sqlite3.c >/dev/null)
-  mkdir -p "$target.partial"
-  cp "$work/build/sqlite3.c" "$work/build/sqlite3.h" "$target.partial/"
-  echo "Debian source package sqlite3 $version" >"$target.partial/ORIGIN"
-  rm -rf "$target"
-  mv "$target.partial" "$target"
+  local version=$1 target=$cache/$1 tree
+  source_work=$(mktemp -d)
+  trap 'rm -rf "$source_work"' EXIT
+  (cd "$source_work" && private_apt apt-get source "sqlite3=$version" >/dev/null) ||
+    return 1
+  tree=$(find "$source_work" -mindepth 1 -maxdepth 1 -type d -name 'sqlite3-*')
+  mkdir "$source_work/build" || return 1
+  (cd "$source_work/build" && "$tree/configure" >/dev/null && make sqlite3.c >/dev/null) ||
+    return 1
+  mkdir -p "$target.partial" &&
+    cp "$source_work/build/sqlite3.c" "$source_work/build/sqlite3.h" "$target.partial/" &&
+    echo "Debian source package sqlite3 $version" >"$target.partial/ORIGIN" &&
+    rm -rf "$target" && mv "$target.partial" "$target"
 }
 
 install_missing "${SQLITE_SOURCE_PACKAGES[@]}" >&2
 write_source_entries
-if ! private_apt apt-get update >/dev/null 2>&1; then
-  if folder=$(newest_made); then
-    echo "sqlite_source: apt unreachable, using the source made before in $folder" >&2
-    echo "$folder"
-    exit 0
-  fi
-  echo "sqlite_source: no SQLite source: apt cannot fetch the source lists and none was made before" >&2
-  exit 1
-fi
-version=$(private_apt apt-cache showsrc sqlite3 |
+private_apt apt-get update >/dev/null 2>&1 ||
+  made_before_or_fail "apt cannot fetch the source lists"
+version=$({ private_apt apt-cache showsrc sqlite3 2>/dev/null || true; } |
   sed -n 's/^Version: //p' | sort -V | tail -n 1)
-[ -n "$version" ] || {
-  echo "sqlite_source: no SQLite source: the source lists name no package sqlite3" >&2
-  exit 1
-}
+[ -n "$version" ] || made_before_or_fail "apt knows no source package sqlite3"
 if [ ! -s "$cache/$version/sqlite3.c" ]; then
   echo "sqlite_source: making SQLite's single-file source from sqlite3 $version" >&2
-  make_amalgamation "$version" >&2
+  make_amalgamation "$version" >&2 ||
+    made_before_or_fail "the source package sqlite3 $version cannot be fetched or built"
 fi
 echo "$cache/$version"
