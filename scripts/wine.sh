@@ -50,6 +50,10 @@ stop_virtual_display() {
 # that size is started and the prefix shows every window inside one wine
 # desktop of that size, which draws their frames itself: no window manager
 # is needed, and a picture of the screen shows the whole window.
+# The wine server and wine's own processes (services, the desktop) then
+# stay up until the subshell ends, so the programs that follow neither
+# wait for them to start again nor race their shutting down. They are
+# started here, where no test's output pipe is open for them to keep.
 # REQUIRES: called in a subshell; the prefix, wine's processes and the
 # display go when the subshell ends.
 use_fresh_wine_prefix() {  # use_fresh_wine_prefix LOADER WINEARCH [DESKTOP_SIZE]
@@ -61,9 +65,12 @@ use_fresh_wine_prefix() {  # use_fresh_wine_prefix LOADER WINEARCH [DESKTOP_SIZE
   [ -z "$desktop" ] || start_virtual_display "$desktop"
   WINEDLLOVERRIDES="mscoree,mshtml=" "$loader" wineboot -i >/dev/null 2>&1
   wineserver -w
-  [ -n "$desktop" ] || return 0
-  "$loader" reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d Default /f >/dev/null 2>&1
-  "$loader" reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default \
-    /d "$desktop" /f >/dev/null 2>&1
-  wineserver -w
+  if [ -n "$desktop" ]; then
+    "$loader" reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d Default /f >/dev/null 2>&1
+    "$loader" reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default \
+      /d "$desktop" /f >/dev/null 2>&1
+    wineserver -w
+  fi
+  wineserver -p
+  "$loader" wineboot </dev/null >/dev/null 2>&1
 }
