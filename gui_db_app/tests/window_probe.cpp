@@ -116,25 +116,40 @@ INPUT mouse(LONG x, LONG y, DWORD flags) {
   return input;
 }
 
-// Asks the window where its close button is, walking its caption from the
-// right, and clicks it with the mouse.
-void click_close_button(HWND window) {
+// Where the window's close button is, in screen coordinates: the window
+// is asked, point by point along its caption from the right.
+POINT close_button(HWND window) {
   RECT frame;
   GetWindowRect(window, &frame);
   LONG y = frame.top + GetSystemMetrics(SM_CYFRAME) +
            GetSystemMetrics(SM_CYCAPTION) / 2;
   for (LONG x = frame.right - 1; x > frame.left; --x) {
-    if (SendMessageA(window, WM_NCHITTEST, 0, MAKELPARAM(x, y)) != HTCLOSE) {
-      continue;
+    if (SendMessageA(window, WM_NCHITTEST, 0, MAKELPARAM(x, y)) == HTCLOSE) {
+      return {x - 2, y};
     }
-    bring_to_front(window);
-    INPUT clicks[] = {mouse(x - 2, y, MOUSEEVENTF_MOVE),
-                      mouse(x - 2, y, MOUSEEVENTF_LEFTDOWN),
-                      mouse(x - 2, y, MOUSEEVENTF_LEFTUP)};
-    SendInput(3, clicks, sizeof(INPUT));
-    return;
   }
   fail("no close button in the caption");
+}
+
+// Clicks the close button with the mouse, at a person's pace: pointing
+// first, then pressing and letting go. A click that the window takes only
+// to come to the front is followed by another, as a person would.
+void click_close_button(HWND window) {
+  constexpr int CLICKS = 3;
+  constexpr DWORD PAUSE_MS = 200;
+  for (int click = 0; click < CLICKS && IsWindowVisible(window); ++click) {
+    bring_to_front(window);
+    POINT at = close_button(window);
+    INPUT point[] = {mouse(at.x, at.y, MOUSEEVENTF_MOVE)};
+    SendInput(1, point, sizeof(INPUT));
+    Sleep(PAUSE_MS);
+    INPUT press[] = {mouse(at.x, at.y, MOUSEEVENTF_LEFTDOWN)};
+    SendInput(1, press, sizeof(INPUT));
+    Sleep(PAUSE_MS);
+    INPUT release[] = {mouse(at.x, at.y, MOUSEEVENTF_LEFTUP)};
+    SendInput(1, release, sizeof(INPUT));
+    Sleep(5 * PAUSE_MS);
+  }
 }
 
 struct Way {
