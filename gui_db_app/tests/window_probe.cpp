@@ -3,7 +3,7 @@
 // texts in the middle and in the status bar, checks that the debug pane is
 // hidden but holds the calls, and closes the window one way. Exits 0 when
 // all of that held and the window went away, else 1 with a line saying
-// what did not (window_test.cpp runs it beside gui_db_app).
+// what did not (window_probe_test.cpp runs it beside gui_db_app).
 // Usage: window_probe quit-menu | ctrl-q | close-button
 #include <windows.h>
 
