@@ -34,7 +34,7 @@ set(CPACK_DEBIAN_PACKAGE_SECTION misc)
 # The run-time dependencies are worked out from the binaries by
 # dpkg-shlibdeps (Qt 5 Widgets and SQL, the C and C++ libraries).
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-if(ORVEXQT5_QT_BUILT)
+if(ORVEXQT5_WINDOW_LIBRARY STREQUAL "qt")
   # Qt loads its SQLite driver as a plugin at run time, so no binary links
   # it and dpkg-shlibdeps cannot see it: the one dependency named by hand.
   set(CPACK_DEBIAN_PACKAGE_DEPENDS libqt5sql5-sqlite)

@@ -4,7 +4,9 @@
 #   build/        NAME-VERSION-Linux.tar.gz and NAME_VERSION_ARCH.deb
 #   build-win32/  NAME-VERSION-win32.zip   (cmake/toolchain-mingw32.cmake)
 #   build-win64/  NAME-VERSION-win64.zip   (cmake/toolchain-mingw64.cmake)
-# A Windows build is made for each toolchain file present.
+# A Windows build is made for each toolchain file present, with the Win32
+# orvexqt5.dll where SQLite's source can be had (scripts/sqlite_source.sh),
+# else with the recording library, as scripts/windows.sh builds them.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/deps.sh
@@ -24,10 +26,15 @@ package() {  # package BUILD_DIR [cmake options...]
 }
 
 package build
+sqlite_dir=$(bash scripts/sqlite_source.sh 2>/dev/null) || {
+  sqlite_dir=""
+  echo "=== the Windows zips hold the recording orvexqt5.dll: SQLite's source cannot be had here"
+}
 for toolchain in cmake/toolchain-mingw*.cmake; do
   bits=${toolchain#cmake/toolchain-mingw}
   bits=${bits%.cmake}
-  package "build-win$bits" -DCMAKE_TOOLCHAIN_FILE="$toolchain"
+  package "build-win$bits" -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
+    -DORVEXQT5_SQLITE_DIR="$sqlite_dir"
 done
 # CPack's working folder is of no use once the packages are made.
 rm -rf "$dist/_CPack_Packages"
