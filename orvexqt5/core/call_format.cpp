@@ -6,12 +6,14 @@ namespace orvex {
 
 namespace {
 
-// What stands for a text the formatter must not read.
+// What stands for a text the formatter must not read. Texts are built by
+// appending: GCC 12 at -O3 takes the inlined insert at the front that a
+// literal + std::to_string makes for an overlapping copy (-Wrestrict).
 bool unreadable(const char* address, std::int32_t length, std::string* shown) {
   if (address == nullptr) {
     *shown = "null";
   } else if (length < 0) {
-    *shown = "<length " + std::to_string(length) + ">";
+    *shown = std::string("<length ").append(std::to_string(length)).append(">");
   } else {
     return false;
   }
@@ -36,9 +38,9 @@ std::string with_result(const std::string& line, std::int64_t result) {
 }
 
 std::string quoted_text(const char* address, std::int32_t length) {
-  std::string text;
-  if (unreadable(address, length, &text)) return text;
-  text = "\"";
+  std::string shown;
+  if (unreadable(address, length, &shown)) return shown;
+  std::string text(1, '"');
   for (std::int32_t i = 0; i < length; ++i) {
     auto byte = static_cast<unsigned char>(address[i]);
     if (byte == '"' || byte == '\\') {
@@ -66,7 +68,7 @@ std::string password_call(const char* function, std::uint32_t database,
                           const char* address, std::int32_t length) {
   std::string shown;
   if (!unreadable(address, length, &shown)) {
-    shown = "<" + std::to_string(length) + " bytes>";
+    shown = std::string("<").append(std::to_string(length)).append(" bytes>");
   }
   return call_line(function, {std::to_string(database), shown,
                               std::to_string(length)});

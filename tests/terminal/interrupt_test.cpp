@@ -29,9 +29,10 @@ std::string parent_goals(int n) {
 std::string shared_levels(int levels) {
   std::string goals;
   for (int i = 0; i < levels; ++i) {
-    std::string below = i + 1 < levels ? "A" + std::to_string(i + 1) : "x";
-    goals += (i > 0 ? ", A" : "A") + std::to_string(i) + " = f(" + below + ", " +
-             below + ", " + below + ", " + below + ")";
+    std::string below = i + 1 < levels ? std::string("A").append(std::to_string(i + 1)) : "x";
+    goals.append(i > 0 ? ", A" : "A").append(std::to_string(i)).append(" = f(");
+    goals.append(below).append(", ").append(below).append(", ");
+    goals.append(below).append(", ").append(below).append(")");
   }
   return goals;
 }
