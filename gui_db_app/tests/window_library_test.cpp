@@ -78,6 +78,8 @@ TEST_F(GuiDbAppOnWindowLibrary, ClosedWindowEndsTheRunLeavingACommittedDatabase)
             "window title: vEduv Qt5 Console / DEBUG");
   EXPECT_EQ(report.find("error:"), std::string::npos) << report;
   EXPECT_NE(report.find("\n./DATA committed\n"), std::string::npos) << report;
+  EXPECT_NE(report.find("ZOdudUdDatabaseClose(1)\n./DATA closed\n"), std::string::npos)
+      << report;
   EXPECT_NE(report.find("\nZOdudUdExec() -> 0\nZOdudUdShutdown()\n"),
             std::string::npos)
       << report;
