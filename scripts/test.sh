@@ -6,6 +6,7 @@ cd "$(dirname "$0")/.."
 . scripts/deps.sh
 install_missing "${BUILD_PACKAGES[@]}"
 install_missing "${QT_PACKAGES[@]}"
+install_missing "${MAN_PACKAGES[@]}"
 
 jobs=$(nproc)
 
