@@ -18,10 +18,21 @@ else()
 endif()
 include(GNUInstallDirs)
 
-# The run path of an installed program that loads orvexqt5: the library
-# folder relative to the program, so the install can move as a whole.
+# orvexqt5 is gui_db_app's own library, which nothing else links: it lies
+# in a folder of the package's own, out of the linker's search path, where
+# Debian keeps a program's private libraries: in the library folder of the
+# system's architecture (/usr/lib/x86_64-linux-gnu/veduv-programs/), also
+# below a prefix for which GNUInstallDirs chose plain `lib`.
+set(private_libdir ${CMAKE_INSTALL_LIBDIR})
+if(CMAKE_LIBRARY_ARCHITECTURE AND CMAKE_INSTALL_LIBDIR STREQUAL "lib")
+  set(private_libdir lib/${CMAKE_LIBRARY_ARCHITECTURE})
+endif()
+set(INSTALL_PRIVATE_LIBDIR ${private_libdir}/${PACKAGE_NAME})
+
+# The run path of an installed program that loads orvexqt5: that folder
+# relative to the program, so the install can move as a whole.
 file(RELATIVE_PATH INSTALL_BIN_TO_LIB
-     ${CMAKE_INSTALL_FULL_BINDIR} ${CMAKE_INSTALL_FULL_LIBDIR})
+     ${CMAKE_INSTALL_FULL_BINDIR} ${CMAKE_INSTALL_PREFIX}/${INSTALL_PRIVATE_LIBDIR})
 set(INSTALL_PROGRAM_RUNPATH "$ORIGIN/${INSTALL_BIN_TO_LIB}")
 
 # The recording orvexqt5 is for tests only: it is installed only on request

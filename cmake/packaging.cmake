@@ -9,7 +9,7 @@ set(CPACK_PACKAGE_NAME ${PACKAGE_NAME})
 set(CPACK_PACKAGE_VENDOR "vEduv")
 set(CPACK_PACKAGE_CONTACT "vEduv maintainers <maintainers@veduv.invalid>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
-    "A tiny interactive Prolog runtime, a GUI database start-up program and a console demo")
+    "tiny Prolog runtime, a GUI database program and a console demo")
 set(CPACK_PACKAGE_DESCRIPTION "prolog_runtime answers Prolog queries typed at its prompt; gui_db_app opens a window and a SQLite database through the orvexqt5 library it ships with; console_demo writes a fixed text.")
 set(CPACK_RESOURCE_FILE_README ${PROJECT_SOURCE_DIR}/README.md)
 # The packages carry the programs without their debugging information.
@@ -31,6 +31,7 @@ set(CPACK_PACKAGE_FILE_NAME
 
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION misc)
+include(cmake/debian.cmake)
 # The run-time dependencies are worked out from the binaries by
 # dpkg-shlibdeps (Qt 5 Widgets and SQL, the C and C++ libraries).
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)

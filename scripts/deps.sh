@@ -79,6 +79,9 @@ FUZZ_PACKAGES=(clang libclang-rt-14-dev llvm-14)
 # The release packages (scripts/package.sh): dpkg-shlibdeps works out the
 # Debian package's dependencies.
 PACKAGE_PACKAGES=(dpkg-dev)
+# The checks of the release packages (tests/packages/check_packages.sh):
+# lintian for the Debian package.
+PACKAGE_CHECK_PACKAGES=(lintian)
 # Rendering and checking the manual pages (man/tests/): man-db with groff,
 # as lintian renders them, and mandoc's checker.
 MAN_PACKAGES=(man-db groff-base mandoc)

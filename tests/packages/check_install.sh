@@ -20,7 +20,9 @@ prefix=$scratch/prefix
 
 cmake --install "$build" --prefix "$prefix" >/dev/null
 expect_files "$prefix" bin/prolog_runtime bin/console_demo bin/gui_db_app \
-  share/doc/veduv-programs/README.md
+  share/doc/veduv-programs/README.md share/doc/veduv-programs/copyright \
+  share/doc/veduv-programs/changelog.gz
+expect_man_pages "$prefix"
 expect_no_test_builds "$prefix"
 for guide in "$(dirname "$0")"/../../docs/*.md; do
   expect_files "$prefix" "share/doc/veduv-programs/docs/$(basename "$guide")"

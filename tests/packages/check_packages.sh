@@ -3,8 +3,10 @@
 # is inside, as a user would after unpacking it:
 #   .tar.gz  the programs run from the unpacked folder
 #   .deb     control data (name, version, the Qt and SQLite driver
-#            packages among the dependencies), then the programs run from
-#            the tree `dpkg-deb -x` unpacks
+#            packages among the dependencies), no error or warning from
+#            lintian, a manual page for every program and a changelog of
+#            the package's version, then the programs run from the tree
+#            `dpkg-deb -x` unpacks
 #   .zip     one per Windows toolchain file (cmake/toolchain-mingw*.cmake):
 #            the programs and orvexqt5.dll side by side; the 64-bit ones
 #            run under wine64, the 32-bit ones under wine where this machine
@@ -21,6 +23,8 @@ build=$(cd "$2" && pwd)
 source_dir=$(cd "$(dirname "$0")/../.." && pwd)
 . "$source_dir/tests/packages/run_programs.sh"
 . "$source_dir/scripts/wine.sh"
+. "$source_dir/scripts/deps.sh"
+install_missing "${PACKAGE_CHECK_PACKAGES[@]}" "${MAN_PACKAGES[@]}"
 shopt -s nullglob
 
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
@@ -35,6 +39,7 @@ tar -xzf "$tarball" -C "$scratch/tgz"
 root=$scratch/tgz/$name-$version-Linux
 expect_files "$root" bin/prolog_runtime bin/console_demo bin/gui_db_app
 expect_no_test_builds "$root"
+expect_man_pages "$root"
 run_test_lists "$build" "$root/bin"
 run_gui_db_app_on_qt "$root" "$root/bin"
 
@@ -52,10 +57,17 @@ for needed in libqt5widgets5 libqt5sql5 libqt5sql5-sqlite; do
     exit 1
   }
 done
+lintian --fail-on error,warning "$deb"
 dpkg-deb -x "$deb" "$scratch/deb"
 expect_files "$scratch/deb" usr/bin/prolog_runtime usr/bin/console_demo \
   usr/bin/gui_db_app "usr/share/doc/$name/README.md"
 expect_no_test_builds "$scratch/deb"
+expect_man_pages "$scratch/deb/usr"
+zcat "$scratch/deb/usr/share/doc/$name/changelog.gz" >"$scratch/changelog"
+[ "$(dpkg-parsechangelog -l "$scratch/changelog" -S Version)" = "$version" ] || {
+  echo "the changelog's newest entry is not $version: add one (packaging/debian/changelog)" >&2
+  exit 1
+}
 run_test_lists "$build" "$scratch/deb/usr/bin"
 run_gui_db_app_on_qt "$scratch/deb" "$scratch/deb/usr/bin"
 

@@ -117,3 +117,16 @@ run_gui_db_app_recorded() {  # run_gui_db_app_recorded BIN LAUNCHER SUFFIX [ENV.
   fi
   echo "gui_db_app: ran on the recording orvexqt5"
 }
+
+# Every program in ROOT/bin has a manual page below ROOT/share/man that man
+# finds by the program's name and renders without a warning.
+expect_man_pages() {  # expect_man_pages ROOT
+  local root=$1 program name page
+  for program in "$root"/bin/*; do
+    name=$(basename "$program")
+    page=$(MANPATH=$root/share/man man -w "$name" 2>/dev/null) || true
+    [[ $page == "$root/share/man/man1/$name.1.gz" ]] ||
+      { echo "man finds no page for $name below $root/share/man: '$page'" >&2; return 1; }
+    bash "$(dirname "${BASH_SOURCE[0]}")/../../man/tests/render_man_pages.sh" "$page"
+  done
+}
