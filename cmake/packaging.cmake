@@ -45,3 +45,4 @@ endif()
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS libedit2)
 
 include(CPack)
+include(cmake/msi.cmake)

@@ -79,9 +79,11 @@ FUZZ_PACKAGES=(clang libclang-rt-14-dev llvm-14)
 # The release packages (scripts/package.sh): dpkg-shlibdeps works out the
 # Debian package's dependencies.
 PACKAGE_PACKAGES=(dpkg-dev)
+# The Windows installers (scripts/msi.sh): wixl makes them from WiX source.
+MSI_PACKAGES=(wixl)
 # The checks of the release packages (tests/packages/check_packages.sh):
-# lintian for the Debian package.
-PACKAGE_CHECK_PACKAGES=(lintian)
+# lintian for the Debian package, msitools to read the installers' tables.
+PACKAGE_CHECK_PACKAGES=(lintian msitools)
 # Rendering and checking the manual pages (man/tests/): man-db with groff,
 # as lintian renders them, and mandoc's checker.
 MAN_PACKAGES=(man-db groff-base mandoc)

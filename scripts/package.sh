@@ -36,6 +36,12 @@ for toolchain in cmake/toolchain-mingw*.cmake; do
   package "build-win$bits" -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
     -DORVEXQT5_SQLITE_DIR="$sqlite_dir"
 done
+# Beside each zip, the Windows installer NAME-VERSION-winBITS.msi of the
+# same build (scripts/msi.sh).
+for toolchain in cmake/toolchain-mingw*.cmake; do
+  bits=${toolchain#cmake/toolchain-mingw}
+  bash scripts/msi.sh "build-win${bits%.cmake}" "$dist"
+done
 # CPack's working folder is of no use once the packages are made.
 rm -rf "$dist/_CPack_Packages"
 ls -1 "$dist"

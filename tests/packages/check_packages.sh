@@ -14,6 +14,10 @@
 #            BUILD_DIR) made the Win32 orvexqt5.dll, gui_db_app.exe opens
 #            its window on a virtual display; else the zip holds the
 #            recording library, which logs its calls
+#   .msi     one per Windows build (check_msi.sh): their tables read, and
+#            the 64-bit one installed, run, upgraded and removed under
+#            wine64, the 32-bit one too where this machine runs 32-bit
+#            programs
 # Usage: check_packages.sh DIST_DIR BUILD_DIR
 # (BUILD_DIR: the native build the packages came from; its test lists run
 # the unpacked programs.)
@@ -24,6 +28,7 @@ source_dir=$(cd "$(dirname "$0")/../.." && pwd)
 . "$source_dir/tests/packages/run_programs.sh"
 . "$source_dir/scripts/wine.sh"
 . "$source_dir/scripts/deps.sh"
+. "$source_dir/tests/packages/check_msi.sh"
 install_missing "${PACKAGE_CHECK_PACKAGES[@]}" "${MAN_PACKAGES[@]}"
 shopt -s nullglob
 
@@ -114,13 +119,17 @@ check_zip() {
 
 if [ -e "$source_dir/cmake/toolchain-mingw64.cmake" ]; then
   check_zip 64 PE32+ "$(wine64_loader)" win64
+  check_msi 64 "$(wine64_loader)" win64
 fi
 if [ -e "$source_dir/cmake/toolchain-mingw32.cmake" ]; then
   if kernel_runs_32bit_programs; then
     check_zip 32 PE32 "$(command -v wine)" win32
+    check_msi 32 "$(command -v wine)" win32
   else
     check_zip 32 PE32
     echo "win32 zip: contents and PE32 headers checked only; this machine's kernel runs no 32-bit programs"
+    check_msi 32
+    echo "win32 msi: tables and files read only, not installed; this machine's kernel runs no 32-bit programs"
   fi
 fi
 echo "packages in $dist: all checks passed"
