@@ -4,6 +4,8 @@
 #   build/        NAME-VERSION-Linux.tar.gz and NAME_VERSION_ARCH.deb
 #   build-win32/  NAME-VERSION-win32.zip   (cmake/toolchain-mingw32.cmake)
 #   build-win64/  NAME-VERSION-win64.zip   (cmake/toolchain-mingw64.cmake)
+# and beside each zip the Windows installer NAME-VERSION-winBITS.msi of the
+# same build (scripts/msi.sh).
 # A Windows build is made for each toolchain file present, with the Win32
 # orvexqt5.dll where SQLite's source can be had (scripts/sqlite_source.sh),
 # else with the recording library, as scripts/windows.sh builds them.
@@ -35,12 +37,7 @@ for toolchain in cmake/toolchain-mingw*.cmake; do
   bits=${bits%.cmake}
   package "build-win$bits" -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
     -DORVEXQT5_SQLITE_DIR="$sqlite_dir"
-done
-# Beside each zip, the Windows installer NAME-VERSION-winBITS.msi of the
-# same build (scripts/msi.sh).
-for toolchain in cmake/toolchain-mingw*.cmake; do
-  bits=${toolchain#cmake/toolchain-mingw}
-  bash scripts/msi.sh "build-win${bits%.cmake}" "$dist"
+  bash scripts/msi.sh "build-win$bits" "$dist"
 done
 # CPack's working folder is of no use once the packages are made.
 rm -rf "$dist/_CPack_Packages"
