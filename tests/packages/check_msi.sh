@@ -84,13 +84,19 @@ installed_versions() {  # installed_versions LAUNCHER NAME
       $1 == "DisplayVersion" && shown { print $3 }'
 }
 
+# The paths of the wine prefix's Start menus (the user's and everyone's)
+# that end in PATH, and what lies below them.
+start_menu() {  # start_menu PATH
+  find "$WINEPREFIX/drive_c" -path "*/Start Menu/Programs/$1*"
+}
+
 # MSI installed by msiexec in a fresh wine prefix: its files under Program
 # Files run as the zip's do, gui_db_app has a Start-menu entry and the
 # product an entry in the list of installed programs; a newer installer
 # (NEWER_MSI) replaces it and refuses to be replaced by it again; uninstalling
 # leaves none of its files, folders or entries.
 check_msi_install() {  # check_msi_install MSI NEWER_MSI LAUNCHER WINEARCH ZIP_ROOT
-  local msi=$1 newer=$2 launcher=$3 zip_root=$5 product folder dir links
+  local msi=$1 newer=$2 launcher=$3 zip_root=$5 product folder dir newer_version
   product=$(msi_property "$msi" ProductName)
   folder=$(msi_table "$msi" Directory | awk -F '\t' '$1 == "INSTALLDIR" { print $3 }')
   (
@@ -102,13 +108,12 @@ check_msi_install() {  # check_msi_install MSI NEWER_MSI LAUNCHER WINEARCH ZIP_R
     expect_runtime_answers "$launcher" "$dir/prolog_runtime.exe"
     cmp <("$launcher" "$dir/console_demo.exe") <("$build/console_demo/console_demo") ||
       fail "the installed console_demo.exe writes other bytes than the native one"
-    links=$(find "$WINEPREFIX/drive_c" -path '*/Start Menu/Programs/*/gui_db_app.lnk')
-    [ -n "$links" ] || fail "no Start-menu entry for gui_db_app"
+    [ -n "$(start_menu "$product/gui_db_app.lnk")" ] ||
+      fail "no Start-menu entry for gui_db_app in a folder $product"
     [ "$(installed_versions "$launcher" "$product")" = "$version" ] ||
       fail "installed programs list $product as: $(installed_versions "$launcher" "$product")"
 
     "$launcher" msiexec /i "$newer" /qn || fail "msiexec /i $newer failed"
-    local newer_version
     newer_version=$(msi_property "$newer" ProductVersion)
     [ "$(installed_versions "$launcher" "$product")" = "$newer_version" ] ||
       fail "after the upgrade, installed: $(installed_versions "$launcher" "$product")"
@@ -117,8 +122,8 @@ check_msi_install() {  # check_msi_install MSI NEWER_MSI LAUNCHER WINEARCH ZIP_R
 
     "$launcher" msiexec /x "$newer" /qn || fail "msiexec /x $newer failed"
     [ ! -e "$dir" ] || fail "left after uninstalling: $(find "$dir")"
-    [ -z "$(find "$WINEPREFIX/drive_c" -path '*/Start Menu/Programs/*' -iname "*gui_db_app*")" ] ||
-      fail "the Start-menu entry is left after uninstalling"
+    [ -z "$(start_menu "$product")" ] ||
+      fail "left in the Start menu after uninstalling: $(start_menu "$product")"
     [ -z "$(installed_versions "$launcher" "$product")" ] ||
       fail "installed programs still list $product"
     echo "$(basename "$msi"): installed, run, upgraded and removed under $launcher"
