@@ -1,31 +1,7 @@
 #include "arena.h"
 
-#include "exhausted.h"
 
 namespace prolog {
-
-namespace {
-
-// Takes the next cell of a heap and writes all four of its words.
-inline CellRef take_cell(Cell* heap, std::int32_t& top, std::int32_t capacity,
-                         Capacity which, const Cell& content) {
-  if (top >= capacity) capacity_exhausted(which);
-  CellRef ref = top++;
-  heap[ref] = content;
-  return ref;
-}
-
-}  // namespace
-
-CellRef make_query(Tag tag, std::int32_t w1, std::int32_t w2, std::int32_t w3) {
-  return take_cell(runtime.arena.query_heap, runtime.query.heap_top, QUERY_HEAP_CELLS, Capacity::QUERY_HEAP,
-                   Cell{tag, w1, w2, w3});
-}
-
-CellRef make_store(Tag tag, std::int32_t w1, std::int32_t w2, std::int32_t w3) {
-  return take_cell(runtime.arena.store_heap, runtime.run.store_top, STORE_HEAP_CELLS, Capacity::STORE_HEAP,
-                   Cell{tag, w1, w2, w3});
-}
 
 void bind_arena(unsigned char* block) {
 #define PROLOG_BIND_REGION(view, Record, offset, count) \
@@ -53,10 +29,6 @@ CellRef make_struct(AtomId functor, std::int32_t arity, CellRef first_link) {
 // An unbound variable: a fresh cell whose binding is itself.
 CellRef make_var() {
   return make_query(TAG_VAR, runtime.query.heap_top, NO_CELL, NO_CELL);
-}
-
-CellRef make_store_arg(CellRef argument, CellRef next) {
-  return make_store(TAG_ARG, 0, argument, next);
 }
 
 }  // namespace prolog

@@ -13,6 +13,7 @@
 
 #include <cstdint>
 
+#include "exhausted.h"
 #include "runtime.h"
 
 namespace prolog {
@@ -23,9 +24,24 @@ void bind_arena(unsigned char* block);
 inline Cell& query_cell(CellRef ref) { return runtime.arena.query_heap[ref]; }
 inline Cell& store_cell(CellRef ref) { return runtime.arena.store_heap[ref]; }
 
+// Takes the next cell of a heap and writes all four of its words.
+inline CellRef take_cell(Cell* heap, std::int32_t& top, std::int32_t capacity,
+                         Capacity which, const Cell& content) {
+  if (top >= capacity) capacity_exhausted(which);
+  CellRef ref = top++;
+  heap[ref] = content;
+  return ref;
+}
+
 // A cell of the given kind and words, in the QueryHeap or the StoreHeap.
-CellRef make_query(Tag tag, std::int32_t w1, std::int32_t w2, std::int32_t w3);
-CellRef make_store(Tag tag, std::int32_t w1, std::int32_t w2, std::int32_t w3);
+inline CellRef make_query(Tag tag, std::int32_t w1, std::int32_t w2, std::int32_t w3) {
+  return take_cell(runtime.arena.query_heap, runtime.query.heap_top, QUERY_HEAP_CELLS,
+                   Capacity::QUERY_HEAP, Cell{tag, w1, w2, w3});
+}
+inline CellRef make_store(Tag tag, std::int32_t w1, std::int32_t w2, std::int32_t w3) {
+  return take_cell(runtime.arena.store_heap, runtime.run.store_top, STORE_HEAP_CELLS,
+                   Capacity::STORE_HEAP, Cell{tag, w1, w2, w3});
+}
 
 CellRef make_atom(AtomId id);
 CellRef make_int(std::int32_t value);
@@ -35,6 +51,5 @@ CellRef make_cons(CellRef head, CellRef tail);
 CellRef make_arg(CellRef argument, CellRef next);
 CellRef make_struct(AtomId functor, std::int32_t arity, CellRef first_link);
 CellRef make_var();
-CellRef make_store_arg(CellRef argument, CellRef next);
 
 }  // namespace prolog

@@ -7,13 +7,81 @@ namespace prolog {
 
 namespace {
 
-// Looks `key` up among the first `count` keys; NO_CELL when absent.
-CellRef find_pair(const CellRef* keys, const CellRef* values,
-                  std::int32_t count, CellRef key) {
-  for (std::int32_t n = 0; n < count; ++n) {
-    if (keys[n] == key) return values[n];
+// --- Both directions ---------------------------------------------------
+//
+// Where a copy reads its cells and where it makes them, and the variable
+// map that pairs each variable met with its copy: into the StoreHeap out
+// of the QueryHeap (the AssertVarMap), or back (the RenameVarMap).
+
+struct IntoStore {
+  static const Cell& read(CellRef t) { return query_cell(t); }
+  static CellRef make(Tag tag, std::int32_t w1, std::int32_t w2, std::int32_t w3) {
+    return make_store(tag, w1, w2, w3);
+  }
+  static CellRef make_variable() {
+    return make_store(TAG_VAR, runtime.run.store_top, NO_CELL, NO_CELL);
+  }
+  static CellRef* keys() { return runtime.arena.assert_keys; }
+  static CellRef* values() { return runtime.arena.assert_values; }
+};
+
+struct OutOfStore {
+  static const Cell& read(CellRef t) { return store_cell(t); }
+  static CellRef make(Tag tag, std::int32_t w1, std::int32_t w2, std::int32_t w3) {
+    return make_query(tag, w1, w2, w3);
+  }
+  static CellRef make_variable() { return make_var(); }
+  static CellRef* keys() { return runtime.arena.rename_keys; }
+  static CellRef* values() { return runtime.arena.rename_values; }
+};
+
+// The copy of `var` among the first `variables` pairs of the map; NO_CELL
+// when it has none yet.
+template <typename Direction>
+CellRef copy_made_of(CellRef var, std::int32_t variables) {
+  for (std::int32_t n = 0; n < variables; ++n) {
+    if (Direction::keys()[n] == var) return Direction::values()[n];
   }
   return NO_CELL;
+}
+
+// Makes the copy of `var`, a fresh unbound variable, and adds the pair.
+template <typename Direction>
+CellRef new_copy_of(CellRef var, std::int32_t& variables) {
+  CellRef fresh = Direction::make_variable();
+  Direction::keys()[variables] = var;
+  Direction::values()[variables] = fresh;
+  ++variables;
+  return fresh;
+}
+
+// Copies n argument links, the rest of the chain first, each argument by
+// `copy_child`.
+template <typename Direction, typename CopyChild>
+CellRef copy_args(CellRef link, std::int32_t n, CopyChild& copy_child) {
+  if (n == 0) return NO_CELL;
+  const Cell& cell = Direction::read(link);
+  CellRef rest = copy_args<Direction>(next_link_of(cell), n - 1, copy_child);
+  return Direction::make(TAG_ARG, 0, copy_child(argument_of(cell)), rest);
+}
+
+// Copies a cell that is no variable, its children by `copy_child`: a
+// list's head before its tail, a compound's arguments the last first.
+template <typename Direction, typename CopyChild>
+CellRef copy_cell(const Cell& cell, CopyChild& copy_child) {
+  switch (cell.tag) {
+    case TAG_CONS: {
+      CellRef head = copy_child(head_of(cell));
+      CellRef tail = copy_child(tail_of(cell));
+      return Direction::make(TAG_CONS, 0, head, tail);
+    }
+    case TAG_STRUCT: {
+      CellRef chain = copy_args<Direction>(first_link_of(cell), arity_of(cell), copy_child);
+      return Direction::make(TAG_STRUCT, functor_of(cell), arity_of(cell), chain);
+    }
+    default:
+      return Direction::make(cell.tag, constant_of(cell), NO_CELL, NO_CELL);
+  }
 }
 
 // --- Copying into the StoreHeap ---------------------------------------
@@ -97,61 +165,25 @@ std::int32_t measure(CellRef t, StoreCopy& copy) {
   }
 }
 
-CellRef copy_variable(CellRef var, StoreCopy& copy) {
-  CellRef found = find_pair(runtime.arena.assert_keys, runtime.arena.assert_values,
-                            copy.variables, var);
-  if (found != NO_CELL) return found;
-  CellRef stored = make_store(TAG_VAR, runtime.run.store_top, NO_CELL, NO_CELL);
-  runtime.arena.assert_keys[copy.variables] = var;
-  runtime.arena.assert_values[copy.variables] = stored;
-  ++copy.variables;
-  return stored;
-}
-
 // Copies t into the StoreHeap: `shared` false along every path, true once
 // per distinct cell. REQUIRES: measure accepted t.
-template <bool shared>
-CellRef copy_term(CellRef t, StoreCopy& copy);
-
-// Copies n argument links, the rest of the chain first, into store links.
-template <bool shared>
-CellRef copy_args(CellRef link, std::int32_t n, StoreCopy& copy) {
-  if (n == 0) return NO_CELL;
-  const Cell& cell = query_cell(link);
-  CellRef rest = copy_args<shared>(next_link_of(cell), n - 1, copy);
-  return make_store_arg(copy_term<shared>(argument_of(cell), copy), rest);
-}
-
-template <bool shared>
-CellRef copy_cell(const Cell& cell, StoreCopy& copy) {
-  switch (cell.tag) {
-    case TAG_CONS: {
-      CellRef head = copy_term<shared>(head_of(cell), copy);
-      CellRef tail = copy_term<shared>(tail_of(cell), copy);
-      return make_store(TAG_CONS, 0, head, tail);
-    }
-    case TAG_STRUCT: {
-      CellRef chain = copy_args<shared>(first_link_of(cell), arity_of(cell), copy);
-      return make_store(TAG_STRUCT, functor_of(cell), arity_of(cell), chain);
-    }
-    default:
-      return make_store(cell.tag, constant_of(cell), NO_CELL, NO_CELL);
-  }
-}
-
 template <bool shared>
 CellRef copy_term(CellRef t, StoreCopy& copy) {
   t = deref(t);
   const Cell& cell = query_cell(t);
-  if (cell.tag == TAG_VAR) return copy_variable(t, copy);
+  if (cell.tag == TAG_VAR) {
+    CellRef found = copy_made_of<IntoStore>(t, copy.variables);
+    return found != NO_CELL ? found : new_copy_of<IntoStore>(t, copy.variables);
+  }
+  auto copy_child = [&copy](CellRef child) { return copy_term<shared>(child, copy); };
   if constexpr (shared) {
     CellRef before = entry_of(CellTable::QUERY_JOINED, t);
     if (before != NO_ENTRY) return before;
-    CellRef stored = copy_cell<true>(cell, copy);
+    CellRef stored = copy_cell<IntoStore>(cell, copy_child);
     set_entry(CellTable::QUERY_JOINED, t, stored);
     return stored;
   } else {
-    return copy_cell<false>(cell, copy);
+    return copy_cell<IntoStore>(cell, copy_child);
   }
 }
 
@@ -181,62 +213,29 @@ inline bool take(Renaming& renaming, std::int32_t cells) {
   return (renaming.cells_left -= cells) >= 0;
 }
 
-template <bool shared>
-CellRef rename_term(CellRef t, Renaming& renaming);
-
-template <bool shared>
-CellRef rename_args(CellRef link, std::int32_t n, Renaming& renaming) {
-  if (n == 0) return NO_CELL;
-  const Cell& cell = store_cell(link);
-  CellRef rest = rename_args<shared>(next_link_of(cell), n - 1, renaming);
-  return make_arg(rename_term<shared>(argument_of(cell), renaming), rest);
-}
-
-template <bool shared>
-CellRef rename_variable(CellRef var, Renaming& renaming) {
-  CellRef found = find_pair(runtime.arena.rename_keys, runtime.arena.rename_values,
-                            renaming.variables, var);
-  if (found != NO_CELL) return found;
-  if (!shared && !take(renaming, 1)) return NO_CELL;
-  CellRef fresh = make_var();
-  runtime.arena.rename_keys[renaming.variables] = var;
-  runtime.arena.rename_values[renaming.variables] = fresh;
-  ++renaming.variables;
-  return fresh;
-}
-
-template <bool shared>
-CellRef rename_cell(const Cell& cell, Renaming& renaming) {
-  switch (cell.tag) {
-    case TAG_CONS: {
-      CellRef head = rename_term<shared>(head_of(cell), renaming);
-      CellRef tail = rename_term<shared>(tail_of(cell), renaming);
-      return make_cons(head, tail);
-    }
-    case TAG_STRUCT:
-      return make_struct(functor_of(cell), arity_of(cell),
-                         rename_args<shared>(first_link_of(cell), arity_of(cell),
-                                             renaming));
-    default:
-      return make_query(cell.tag, constant_of(cell), NO_CELL, NO_CELL);
-  }
-}
-
 // A plain renaming that gives up answers NO_CELL from then on; its cells
 // are given back by the caller.
 template <bool shared>
 CellRef rename_term(CellRef t, Renaming& renaming) {
   const Cell& cell = store_cell(t);
-  if (cell.tag == TAG_VAR) return rename_variable<shared>(t, renaming);
+  if (cell.tag == TAG_VAR) {
+    CellRef found = copy_made_of<OutOfStore>(t, renaming.variables);
+    if (found != NO_CELL) return found;
+    if (!shared && !take(renaming, 1)) return NO_CELL;
+    return new_copy_of<OutOfStore>(t, renaming.variables);
+  }
+  auto rename_child = [&renaming](CellRef child) {
+    return rename_term<shared>(child, renaming);
+  };
   if constexpr (shared) {
     CellRef before = entry_of(CellTable::STORE_RENAMED, t);
     if (before != NO_ENTRY) return before;
-    CellRef fresh = rename_cell<true>(cell, renaming);
+    CellRef fresh = copy_cell<OutOfStore>(cell, rename_child);
     set_entry(CellTable::STORE_RENAMED, t, fresh);
     return fresh;
   } else {
     if (!take(renaming, cell.tag == TAG_STRUCT ? 1 + arity_of(cell) : 1)) return NO_CELL;
-    return rename_cell<false>(cell, renaming);
+    return copy_cell<OutOfStore>(cell, rename_child);
   }
 }
 

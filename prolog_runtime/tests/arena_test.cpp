@@ -50,7 +50,7 @@ TEST_F(ArenaTest, CellsAreHandedOutInOrderAndFreshAfterReset) {
 
 TEST_F(ArenaTest, HeapsAreSeparate) {
   for (int i = 0; i < 6; ++i) make_atom(10 + i);
-  for (int i = 0; i < 6; ++i) make_store_arg(100 + i, NO_CELL);
+  for (int i = 0; i < 6; ++i) make_store(TAG_ARG, 0, 100 + i, NO_CELL);
   EXPECT_EQ(query_cell(5).tag, TAG_ATOM);
   EXPECT_EQ(store_cell(5).tag, TAG_ARG);
   EXPECT_EQ(argument_of(store_cell(5)), 105);
@@ -66,9 +66,9 @@ TEST_F(ArenaTest, LastQueryCellIsGivenThenTheQueryHeapIsExhausted) {
 }
 
 TEST_F(ArenaTest, LastStoreCellIsGivenThenTheStoreHeapIsExhausted) {
-  for (int i = 0; i < 16383; ++i) make_store_arg(i, NO_CELL);
-  EXPECT_EQ(make_store_arg(0, NO_CELL), 16383);
-  EXPECT_EQ(exhausted_by([] { make_store_arg(0, NO_CELL); }), Capacity::STORE_HEAP);
+  for (int i = 0; i < 16383; ++i) make_store(TAG_ARG, 0, i, NO_CELL);
+  EXPECT_EQ(make_store(TAG_ARG, 0, 0, NO_CELL), 16383);
+  EXPECT_EQ(exhausted_by([] { make_store(TAG_ARG, 0, 0, NO_CELL); }), Capacity::STORE_HEAP);
 }
 
 }  // namespace
