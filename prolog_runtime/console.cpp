@@ -48,6 +48,11 @@ const char* read_line() {
   return end_line(count);
 }
 
+const char* take_read(const char* bytes, std::uint32_t count) {
+  std::memcpy(runtime.arena.input_line, bytes, count);
+  return end_line(count);
+}
+
 void read_from_terminal(TerminalReader reader) {
   runtime.console.terminal_reader = reader;
 }
