@@ -1,0 +1,49 @@
+// The page's worker: runs the runtime's module, so that a long query never
+// holds up the page (page.js may end the worker to stop one).
+// From the page: { start: true, wasm } starts a fresh session (`wasm`, the
+// module's bytes, only where the page carries them itself); { line } hands
+// over a typed line. To the page: { output } with the bytes written, sent
+// as they come (gathered for at most OUTPUT_DELAY_MS), then { done: true,
+// ended, exitCode } when the line or start is answered.
+if (typeof createPrologModule === 'undefined') {
+  importScripts('prolog.js', 'prolog_session.js');
+}
+
+const OUTPUT_DELAY_MS = 50;
+const encoder = new TextEncoder();
+let written = [];
+let sentAt = 0;
+
+function sendOutput() {
+  if (written.length > 0) {
+    const size = written.reduce((sum, bytes) => sum + bytes.length, 0);
+    const output = new Uint8Array(size);
+    let at = 0;
+    for (const bytes of written) {
+      output.set(bytes, at);
+      at += bytes.length;
+    }
+    written = [];
+    postMessage({ output }, [output.buffer]);
+  }
+  sentAt = performance.now();
+}
+
+function write(bytes) {
+  written.push(bytes);
+  if (performance.now() - sentAt >= OUTPUT_DELAY_MS) sendOutput();
+}
+
+let session = null;
+
+onmessage = async ({ data }) => {
+  session ??= createPrologModule(data.wasm ? { wasmBinary: data.wasm } : {})
+    .then((module) => openPrologSession(module, write));
+  const opened = await session;
+  sentAt = performance.now();
+  const result = 'line' in data
+    ? opened.answer(encoder.encode(data.line + '\n'))
+    : opened.start();
+  sendOutput();
+  postMessage({ done: true, ...result });
+};
