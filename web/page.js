@@ -20,6 +20,9 @@ const ENDINGS = {
   2: 'The session has ended with exit code 2: a capacity of the runtime ran ' +
      'out, and every fact asserted is gone. Restart starts a fresh one.',
 };
+const STACK_RAN_OUT = 'The query went deeper than this browser lets a ' +
+  'page go (terms nested thousands of levels deep), and the session has ' +
+  'ended with it. Restart starts a fresh one.';
 const STOPPED = 'Stopped. Stopping a query ends its session too: a fresh ' +
   'session has started, and facts asserted before are gone.';
 
@@ -83,27 +86,39 @@ function send(message) {
   worker.postMessage(message);
 }
 
-function answered({ ended: hasEnded, exitCode }) {
+function ending(exitCode, stackRanOut) {
+  if (stackRanOut) return STACK_RAN_OUT;
+  return ENDINGS[exitCode] ?? `The session has ended (exit code ${exitCode}).`;
+}
+
+function answered({ ended: hasEnded, exitCode, stackRanOut }) {
   ended = hasEnded;
   performance.mark('prolog-answered');
   if (ended) {
-    statusLine.textContent = ENDINGS[exitCode] ?? `The session has ended (exit code ${exitCode}).`;
+    statusLine.textContent = ending(exitCode, stackRanOut);
     queued.length = 0;
   }
   setBusy(false);
   if (queued.length > 0 && !ended) type(queued.shift());
 }
 
+// A fault, not a way a session ends: it is reported on the console too.
+function broke(message) {
+  console.error(`prolog_runtime stopped: ${message}`);
+  statusLine.textContent = `The runtime stopped with an error: ${message}`;
+  ended = true;
+  setBusy(false);
+}
+
 function startSession(status) {
   if (worker) worker.terminate();
   worker = new Worker(source.url);
-  worker.onmessage = ({ data }) => (data.done ? answered(data) : showWritten(data.output));
-  worker.onerror = (event) => {
-    console.error(`prolog_runtime stopped: ${event.message}`);
-    statusLine.textContent = `The runtime stopped with an error: ${event.message}`;
-    ended = true;
-    setBusy(false);
+  worker.onmessage = ({ data }) => {
+    if (data.done) answered(data);
+    else if (data.failed) broke(data.failed);
+    else showWritten(data.output);
   };
+  worker.onerror = (event) => broke(event.message);
   decoder = new TextDecoder();
   heldCR = false;
   ended = false;

@@ -4,7 +4,10 @@
 // module's bytes, only where the page carries them itself); { line } hands
 // over a typed line. To the page: { output } with the bytes written, sent
 // as they come (gathered for at most OUTPUT_DELAY_MS), then { done: true,
-// ended, exitCode } when the line or start is answered.
+// ended, exitCode } when the line or start is answered; { done: true,
+// ended: true, stackRanOut: true } instead when the query went deeper than
+// the engine's stack, which the browser fixes, allows; { failed } for any
+// other error.
 if (typeof createPrologModule === 'undefined') {
   importScripts('prolog.js', 'prolog_session.js');
 }
@@ -36,14 +39,29 @@ function write(bytes) {
 
 let session = null;
 
-onmessage = async ({ data }) => {
-  session ??= createPrologModule(data.wasm ? { wasmBinary: data.wasm } : {})
-    .then((module) => openPrologSession(module, write));
-  const opened = await session;
+function answer(opened, data) {
   sentAt = performance.now();
   const result = 'line' in data
     ? opened.answer(encoder.encode(data.line + '\n'))
     : opened.start();
   sendOutput();
   postMessage({ done: true, ...result });
+}
+
+// The session cannot go on from where the engine's stack ran out: the
+// query stopped half done, and the module's stack pointer was left where
+// it stood. The page ends the session, as an exhausted capacity does.
+function failed(error) {
+  sendOutput();
+  if (error instanceof RangeError) {
+    postMessage({ done: true, ended: true, exitCode: null, stackRanOut: true });
+  } else {
+    postMessage({ failed: String(error?.stack ?? error) });
+  }
+}
+
+onmessage = ({ data }) => {
+  session ??= createPrologModule(data.wasm ? { wasmBinary: data.wasm } : {})
+    .then((module) => openPrologSession(module, write));
+  session.then((opened) => answer(opened, data)).catch(failed);
 };

@@ -24,10 +24,13 @@ export async function launchChromium() {
   child.stderr.on('data', (chunk) => { stderr += chunk; });
   const browser = new Browser(child.stdio[3], child.stdio[4]);
   child.on('exit', (code) => browser.closed(`chromium exited (${code}): ${stderr.slice(-2000)}`));
+  // Chromium is asked to close, so that its helper processes are done with
+  // the profile before it is removed.
   browser.close = async () => {
-    child.kill();
-    await new Promise((resolve) => (child.exitCode !== null ? resolve() : child.once('exit', resolve)));
-    rmSync(profile, { recursive: true, force: true });
+    const exited = new Promise((resolve) => (child.exitCode !== null ? resolve() : child.once('exit', resolve)));
+    await browser.send('Browser.close').catch(() => child.kill());
+    await exited;
+    rmSync(profile, { recursive: true, force: true, maxRetries: 10, retryDelay: 100 });
   };
   await browser.send('Target.setDiscoverTargets', { discover: true });
   return browser;

@@ -7,7 +7,7 @@ import { readFileSync, readdirSync } from 'node:fs';
 import path from 'node:path';
 import { describe, test, before } from 'node:test';
 
-import { DEEPEST } from './deepest.mjs';
+import { BEYOND_BROWSER_STACK, DEEPEST } from './deepest.mjs';
 import { bytesOf, gatheringSession, loadModule, runTranscript } from './module.mjs';
 import { expectedOutput, parseTranscript } from './transcript.mjs';
 
@@ -92,7 +92,7 @@ describe('limits', () => {
 });
 
 describe('deepest queries', () => {
-  for (const deep of DEEPEST) {
+  for (const deep of [...DEEPEST, ...BEYOND_BROWSER_STACK]) {
     test(deep.name, () => {
       const run = typed(deep.lines);
       assert.ok(run.output.endsWith(deep.ends), shown(run.output.slice(-200)));
@@ -103,15 +103,13 @@ describe('deepest queries', () => {
   // The compiled code keeps most of its frames in the engine's own stack;
   // the module's stack (web/CMakeLists.txt) must hold the rest of the
   // deepest queries with room to spare. Its unused part is filled with a
-  // mark, and the lowest byte no longer marked is the deepest use. The
-  // deepest terms are built over several queries through stored facts:
-  // lists nested 6000 deep, f/1 nested 5200 deep.
+  // mark, and the lowest byte no longer marked is the deepest use.
   test('the deepest queries use under half of the module stack', () => {
     const base = module._emscripten_stack_get_base();
     const end = module._emscripten_stack_get_end();
     const MARK = 0xa5;
     module.HEAPU8.fill(MARK, end, base - 256);
-    for (const { lines } of DEEPEST) typed(lines);
+    for (const { lines } of [...DEEPEST, ...BEYOND_BROWSER_STACK]) typed(lines);
     let lowest = end;
     while (lowest < base && module.HEAPU8[lowest] === MARK) ++lowest;
     const used = base - lowest;
