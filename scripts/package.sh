@@ -4,6 +4,7 @@
 #   build/        NAME-VERSION-Linux.tar.gz and NAME_VERSION_ARCH.deb
 #   build-win32/  NAME-VERSION-win32.zip   (cmake/toolchain-mingw32.cmake)
 #   build-win64/  NAME-VERSION-win64.zip   (cmake/toolchain-mingw64.cmake)
+#   build-web/    NAME-VERSION-web.zip     (scripts/web.sh: the web page)
 # A Windows build is made for each toolchain file present.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -29,6 +30,17 @@ for toolchain in cmake/toolchain-mingw*.cmake; do
   bits=${bits%.cmake}
   package "build-win$bits" -DCMAKE_TOOLCHAIN_FILE="$toolchain"
 done
+# The web page: the single-file index.html, which works opened from disk,
+# and the plain page in site/, for serving.
+bash scripts/web.sh --no-tests >/dev/null
+version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' build/CMakeCache.txt)
+web=veduv-programs-$version-web
+rm -rf "${dist:?}/$web" "$dist/$web.zip"
+mkdir "$dist/$web"
+cp build-web/index.html "$dist/$web/"
+cp -r build-web/site "$dist/$web/site"
+(cd "$dist" && cmake -E tar cf "$web.zip" --format=zip "$web")
+rm -rf "${dist:?}/$web"
 # CPack's working folder is of no use once the packages are made.
 rm -rf "$dist/_CPack_Packages"
 ls -1 "$dist"
