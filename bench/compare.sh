@@ -14,8 +14,9 @@
 # a query loop that answers as prolog_runtime does (ref/toplevel.pl), so
 # their transcripts are compared with prolog_runtime's; GNU Prolog is also
 # timed as one executable compiled by gplc, its fastest start.
-# Two more columns: the floor (an empty C program for start-up, a program
-# that only echoes the prompt for the scripted rows), and prolog_runtime
+# Two more columns: the floor (an empty C program for start-up time, a
+# program that only echoes the prompt for the scripted rows and for the
+# memory of start-up and halt), and prolog_runtime
 # with its output gathered into one write per read
 # (session/gathered_console.cpp), an experiment that prices unbuffered output.
 set -euo pipefail
@@ -106,6 +107,10 @@ for c in "${columns[@]}"; do
     add_cell "$c.native" "$work/halt.iso" "" "${native[$c]}"
   fi
 done
+# The empty program waits at no prompt, so its memory cannot be taken when
+# halt. is due; the floor's memory for start-up is that of the trivial C
+# program that prints the prompt and reads halt.
+add_cell floor.halt_memory "$work/halt.ours" "?- " "$tools/prompt_echo"
 
 load_before=$(cut -d' ' -f1 /proc/loadavg)
 for ((round = 0; round <= runs; round++)); do
@@ -130,8 +135,11 @@ declare -A wall cpu rss
 for key in "${cells[@]}"; do
   wall[$key]=$(field "$key" median_wall_ms | median)
   cpu[$key]=$(field "$key" median_cpu_ms | median)
-  rss[$key]=$(field "$key" peak_rss_kb | sort -g | tail -1)
+  # The median: a run's peak varies by some 15 % with the C library's pages
+  # that the kernel maps around each page fault.
+  rss[$key]=$(field "$key" peak_rss_kb | median)
 done
+rss[floor.halt]=${rss[floor.halt_memory]}
 
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
 
@@ -191,8 +199,9 @@ echo "CPU time of the program in ms (user + system), median (ratio):"
 echo
 table cpu
 echo
-echo "Peak RSS in kB when the last line (halt.) is due, largest of the runs" \
-  "(— where no prompt is awaited):"
+echo "Peak RSS in kB when the last line (halt.) is due, median of the runs" \
+  "(— where no prompt is awaited; the floor's start-up row is the prompt-echoing" \
+  "program's):"
 echo
 table rss
 echo
@@ -213,7 +222,12 @@ verdict() {  # verdict RATIO TARGET <=|>=
     'BEGIN { print ((op == "<=" ? r <= t : r >= t) ? "met" : "NOT met") }'
 }
 startup=$(ratio "${wall[prolog_runtime.halt]}" "${wall[floor.halt]}")
-echo "- Start-up within 2x of the empty C program: ${startup}x, $(verdict "$startup" 2 '<=')."
+echo "- Start-up to the first prompt within 1.3x of the empty C program:" \
+  "${startup}x, $(verdict "$startup" 1.3 '<=')."
+memory=$(ratio "${rss[prolog_runtime.halt]}" "${rss[floor.halt]}")
+echo "- Peak RSS for start-up and halt. within 1.25x of the trivial C program:" \
+  "${rss[prolog_runtime.halt]} kB against ${rss[floor.halt]} kB, ${memory}x," \
+  "$(verdict "$memory" 1.25 '<=')."
 for c in gprolog gplc; do
   [ -n "${wall[$c.session]:-}" ] || continue
   speedup=$(ratio "${wall[$c.session]}" "${wall[prolog_runtime.session]}")

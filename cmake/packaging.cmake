@@ -34,10 +34,13 @@ set(CPACK_DEBIAN_PACKAGE_SECTION misc)
 # The run-time dependencies are worked out from the binaries by
 # dpkg-shlibdeps (Qt 5 Widgets and SQL, the C and C++ libraries).
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-if(ORVEXQT5_QT_BUILT)
+if(ORVEXQT5_WINDOW_LIBRARY STREQUAL "qt")
   # Qt loads its SQLite driver as a plugin at run time, so no binary links
   # it and dpkg-shlibdeps cannot see it: the one dependency named by hand.
   set(CPACK_DEBIAN_PACKAGE_DEPENDS libqt5sql5-sqlite)
 endif()
+# prolog_runtime loads libedit for line editing at a terminal when it is
+# there, and reads the terminal's own line input when it is not.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS libedit2)
 
 include(CPack)

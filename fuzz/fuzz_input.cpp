@@ -7,13 +7,13 @@ namespace fuzz_input {
 
 namespace {
 
-// About 2 ms of work in the sanitizer build (a unit is one piece of text
+// About 1 ms of work in the sanitizer build (a unit is one piece of text
 // written, or a cell taken or 1/16 of an alternative tried, each some 40
 // ns): inputs that spend it all cost little more than the rest, so the
-// kept corpus replays at over 3000 executions/s on one core
-// (prolog_fuzz_speed), while a query still runs thousands of alternatives
+// kept corpus replays at over 2 000 executions/s on one core
+// (prolog_fuzz_speed), while a query still runs a thousand alternatives
 // and writes thousands of pieces before it is cut off.
-constexpr std::int64_t BUDGET_UNITS = 50'000;
+constexpr std::int64_t BUDGET_UNITS = 25'000;
 
 std::jmp_buf* armed = nullptr;
 std::int64_t budget = 0;

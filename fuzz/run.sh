@@ -41,10 +41,14 @@ rm -f fuzz-*.log
   -max_total_time="$seconds" -timeout=1 -rss_limit_mb=2048 -max_len=12288 \
   -dict="$dict" -artifact_prefix=findings/ -print_final_stats=1 "$@" 2>&1 |
   tee run.log
-cat run.log fuzz-*.log 2>/dev/null | awk -v seconds="$seconds" '
+shopt -s nullglob
+logs=(run.log fuzz-*.log)
+shopt -u nullglob
+awk -v seconds="$seconds" '
   /^stat::number_of_executed_units:/ { runs += $2 }
   /^stat::average_exec_per_sec:/ { rate += $2 }
-  END { printf "fuzzing: %d executions in %d s, %d executions/s\n", runs, seconds, rate }'
+  END { printf "fuzzing: %d executions in %d s, %d executions/s\n", runs, seconds, rate }' \
+  "${logs[@]}"
 # -use_counters=0: an input is kept for an edge no other reaches, not for
 # reaching a known one a new number of times, so the corpus stays small.
 if [ "$keep" = 1 ]; then

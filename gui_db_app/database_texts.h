@@ -29,4 +29,10 @@ inline constexpr TypedValue USER_NAME{TEXT_VALUE, EMPTY_TEXT, 0};
 inline constexpr TypedValue PASSWORD{TEXT_VALUE, EMPTY_TEXT, 0};
 inline constexpr TypedValue ALIAS{TEXT_VALUE, EMPTY_TEXT, 0};
 
+// Every record is passed as an address and a length, which only a text
+// value has.
+static_assert(DATABASE_PATH.type == TEXT_VALUE && DATABASE_NAME.type == TEXT_VALUE &&
+              USER_NAME.type == TEXT_VALUE && PASSWORD.type == TEXT_VALUE &&
+              ALIAS.type == TEXT_VALUE);
+
 }  // namespace gui_db_app

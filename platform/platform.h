@@ -4,11 +4,13 @@
 // (posix.cpp, win32.cpp, browser.cpp). The calls a test or a variant may replace go
 // through one table, `syscalls`, whose entries start as the platform's own
 // (DEFAULT_SYSCALLS); a variant overrides one entry at a time and may call
-// the default from its own (variants/ holds the ones the tests link).
+// the default from its own (variants/ holds the ones the tests use).
 //
 // Invariants:
 //  1. Every call is made from one thread at a time, and entries are
-//     replaced before the calls they serve are made.
+//     replaced before the calls they serve are made, by an explicit call
+//     (a variant's install(), from a test fixture or a program's main);
+//     no static initializer touches the table.
 //  2. The default write_file hands every byte to the OS before it returns
 //     (a short write or an interrupted call is continued), so nothing is
 //     buffered here.

@@ -100,8 +100,6 @@ constexpr Syscalls POSIX_SYSCALLS = {
 
 }  // namespace
 
-// Both are constant-initialized, so an override made by a static
-// initializer of a variant always lands on a filled table.
 const Syscalls DEFAULT_SYSCALLS = POSIX_SYSCALLS;
 Syscalls syscalls = POSIX_SYSCALLS;
 

@@ -21,15 +21,21 @@ namespace os {
 // True when `input` is a terminal that a person types at.
 bool is_terminal(Handle input);
 
-// From now on Ctrl-C sets *interrupted to 1 and the process goes on; the
-// caller notices it, and clears it once it has acted on it.
+// From now on Ctrl-C sets *interrupted to 1 and the process goes on. The
+// caller notices it and clears it once it has acted on it (the runtime:
+// before each query). read_terminal_line clears it too: a Ctrl-C that
+// comes while a line is typed is taken there, as throwing the line away,
+// and one left from the query before is not for the line to come.
 // REQUIRES: is_terminal(the standard input).
 void catch_interrupts(volatile std::sig_atomic_t* interrupted);
 
 // Starts line editing on the standard input and output, with the history
-// loaded from its file, where the build has a line editor (on Windows the
-// console edits lines itself). REQUIRES: standard input is a terminal.
-void open_line_editor();
+// loaded from its file, where the system has a line editor: on POSIX
+// systems libedit, loaded now, and without it the terminal's own line
+// input; on Windows the console, which edits lines itself. Lines longer
+// than `longest_line` bytes are not kept for recall: they cannot be read
+// as one line. REQUIRES: standard input is a terminal.
+void open_line_editor(std::uint32_t longest_line);
 
 // Shows `prompt`, reads one line (edited, and with earlier lines to recall,
 // where there is an editor) and places at most `capacity` bytes of it with

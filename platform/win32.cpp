@@ -85,8 +85,6 @@ constexpr Syscalls WIN32_SYSCALLS = {
 
 }  // namespace
 
-// Both are constant-initialized, so an override made by a static
-// initializer of a variant always lands on a filled table.
 const Syscalls DEFAULT_SYSCALLS = WIN32_SYSCALLS;
 Syscalls syscalls = WIN32_SYSCALLS;
 

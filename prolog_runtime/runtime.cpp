@@ -1,23 +1,37 @@
 #include "runtime.h"
 
 #include "arena.h"
+#include "cell_tables.h"
 #include "checks.h"
 #include "console.h"
 #include "exhausted.h"
 #include "platform.h"
-#include "cell_tables.h"
 
 namespace prolog {
 
 Runtime runtime;
 volatile std::sig_atomic_t interrupt_requested = 0;
 
+namespace {
+
+// The run as at start, over an Arena whose cell tables are empty.
+void start_run() {
+  runtime.run = RunState{};
+  reset_query_state();
+}
+
+}  // namespace
+
+// The block comes zeroed, and zeroed cell tables are empty (walk 0 is never
+// current, cell_tables.cpp), so they are not written here: that would make
+// their 192 KiB resident in every run, also in one that never compares or
+// copies a shared term.
 void setup_runtime() {
   open_console();
   void* block = os::virtual_alloc(ARENA_SIZE);
   if (!block) capacity_exhausted(Capacity::ARENA_BLOCK);
   bind_arena(static_cast<unsigned char*>(block));
-  reset_runtime();
+  start_run();
 }
 
 void reset_query_state() {
@@ -27,9 +41,8 @@ void reset_query_state() {
 
 void reset_runtime() {
   PROLOG_REQUIRE(runtime.arena.query_heap != nullptr);
-  runtime.run = RunState{};
   void_cell_tables();
-  reset_query_state();
+  start_run();
 }
 
 }  // namespace prolog

@@ -5,7 +5,9 @@
 #   build-win32/  NAME-VERSION-win32.zip   (cmake/toolchain-mingw32.cmake)
 #   build-win64/  NAME-VERSION-win64.zip   (cmake/toolchain-mingw64.cmake)
 #   build-web/    NAME-VERSION-web.zip     (scripts/web.sh: the web page)
-# A Windows build is made for each toolchain file present.
+# A Windows build is made for each toolchain file present, with the Win32
+# orvexqt5.dll where SQLite's source can be had (scripts/sqlite_source.sh),
+# else with the recording library, as scripts/windows.sh builds them.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/deps.sh
@@ -25,10 +27,15 @@ package() {  # package BUILD_DIR [cmake options...]
 }
 
 package build
+sqlite_dir=$(bash scripts/sqlite_source.sh 2>/dev/null) || {
+  sqlite_dir=""
+  echo "=== the Windows zips hold the recording orvexqt5.dll: SQLite's source cannot be had here"
+}
 for toolchain in cmake/toolchain-mingw*.cmake; do
   bits=${toolchain#cmake/toolchain-mingw}
   bits=${bits%.cmake}
-  package "build-win$bits" -DCMAKE_TOOLCHAIN_FILE="$toolchain"
+  package "build-win$bits" -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
+    -DORVEXQT5_SQLITE_DIR="$sqlite_dir"
 done
 # The web page: the single-file index.html, which works opened from disk,
 # and the plain page in site/, for serving.

@@ -1,7 +1,6 @@
 // The console of the benchmarks: standard output goes to /dev/null and
 // every write is counted, then made by the platform's own write_file, so
-// each piece of output still costs its write() call. Linked as an object,
-// it replaces those two entries before main runs.
+// each piece of output still costs its write() call.
 #include <fcntl.h>
 
 #include "null_sink.h"
@@ -23,17 +22,14 @@ bool counted_write_file(os::Handle h, const void* data, std::uint32_t length,
   return os::DEFAULT_SYSCALLS.write_file(h, data, length, written);
 }
 
-bool install() {
-  os::syscalls.get_std_handle = null_get_std_handle;
-  os::syscalls.write_file = counted_write_file;
-  return true;
-}
-
-[[maybe_unused]] const bool installed = install();
-
 }  // namespace
 
 namespace null_sink {
+
+void install() {
+  os::syscalls.get_std_handle = null_get_std_handle;
+  os::syscalls.write_file = counted_write_file;
+}
 
 int fd() {
   if (null_fd < 0) null_fd = ::open("/dev/null", O_WRONLY);

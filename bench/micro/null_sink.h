@@ -7,6 +7,9 @@
 
 namespace null_sink {
 
+// Replaces the standard handles and the write entry of the platform's
+// table. REQUIRES: called before the runtime is set up.
+void install();
 // The descriptor of /dev/null that standard output writes go to.
 int fd();
 // write_file calls since the process started.

@@ -2,9 +2,11 @@
 // texts written between two reads are handed to the OS as one write, before
 // the next read and at exit. Built only to measure what one write per piece
 // of output costs a session (bench/compare.sh); its bytes are the real
-// console's, only the number of write() calls differs. Linked as an object,
-// it replaces three entries of the platform before main runs; each hands
-// the gathered bytes over and then does what the platform's own entry does.
+// console's, only the number of write() calls differs. It replaces three
+// entries of the platform; each hands the gathered bytes over and then does
+// what the platform's own entry does.
+#include "gathered_console.h"
+
 #include <cstring>
 
 #include "platform.h"
@@ -52,13 +54,10 @@ void flushing_exit_process(std::uint32_t code) {
   os::DEFAULT_SYSCALLS.exit_process(code);
 }
 
-bool install() {
+}  // namespace
+
+void gathered_console::install() {
   os::syscalls.write_file = gathering_write_file;
   os::syscalls.read_file = flushing_read_file;
   os::syscalls.exit_process = flushing_exit_process;
-  return true;
 }
-
-[[maybe_unused]] const bool installed = install();
-
-}  // namespace

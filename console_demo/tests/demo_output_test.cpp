@@ -23,10 +23,17 @@ std::vector<std::string> writes() {
   return pieces;
 }
 
+class DemoOutput : public testing::Test {
+ protected:
+  void SetUp() override {
+    fake_console::install();
+    fake_console::reset();
+  }
+};
+
 // Each text and each number is one write of exactly its bytes: no NUL and
 // no joined pieces.
-TEST(DemoOutput, EveryItemIsOneWrite) {
-  fake_console::reset();
+TEST_F(DemoOutput, EveryItemIsOneWrite) {
   write_demo_output(os::get_std_handle(os::STD_OUTPUT_HANDLE));
   // One line of the output per row.
   const std::vector<std::string> expected = {

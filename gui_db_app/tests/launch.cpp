@@ -1,5 +1,6 @@
 #include "launch.h"
 
+#include <cstdlib>
 #include <filesystem>
 
 #include "child_process.h"
@@ -11,6 +12,7 @@ namespace {
 const char* const PROGRAM_FOLDER = "gui_db_app";
 const char* const RECORDING_FOLDER = "orvexqt5/recording";
 const char* const QT_FOLDER = "orvexqt5/qt";
+const char* const WIN32_FOLDER = "orvexqt5/win32";
 
 std::string library_file_name() {
   return test_support::programs_are_launched() ? "orvexqt5.dll"
@@ -41,9 +43,25 @@ Launch with_default_library(const std::string& program) {
   return {test_support::program_command(PROGRAM_FOLDER, program), {}};
 }
 
-bool qt_library_built() {
-  return std::filesystem::exists(test_support::program_dir(QT_FOLDER) + "/" +
+bool window_library_built() {
+  std::string folder =
+      test_support::programs_are_launched() ? WIN32_FOLDER : QT_FOLDER;
+  return std::filesystem::exists(test_support::program_dir(folder) + "/" +
                                  library_file_name());
+}
+
+bool launched_with_display() {
+  const char* display = std::getenv("DISPLAY");
+  return test_support::programs_are_launched() && display != nullptr &&
+         *display != '\0';
+}
+
+std::string why_no_window_library() {
+  if (!window_library_built()) return "the orvexqt5 with a window was not built";
+  if (test_support::programs_are_launched() && !launched_with_display()) {
+    return "no display for wine: these run in the virtual display stage";
+  }
+  return {};
 }
 
 }  // namespace gui_db_app_tests

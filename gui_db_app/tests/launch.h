@@ -21,10 +21,21 @@ struct Launch {
 Launch with_recording_library(const std::string& program,
                               const std::string& work_dir);
 
-// `program` with the library it loads by itself: the Qt one when built.
+// `program` with the library it loads by itself: the one with a window
+// when built.
 Launch with_default_library(const std::string& program);
 
-// True when the Qt library was built (in this build or PROGRAM_DIR's).
-bool qt_library_built();
+// True when the library with a window (Qt natively, Win32 in a Windows
+// build) was built, in this build or PROGRAM_DIR's.
+bool window_library_built();
+
+// True when programs run under a launcher (wine) with a display.
+bool launched_with_display();
+
+// Empty when the library with a window (Qt natively, Win32 in a Windows
+// build) can show its window here, else why not: it was not built, or a
+// Windows build runs under wine with no display. (The Qt one draws off
+// screen, so it needs none.)
+std::string why_no_window_library();
 
 }  // namespace gui_db_app_tests

@@ -1,7 +1,8 @@
-// A password set through the API shows nowhere either orvexqt5 writes: not
-// in the recording library's call log, not in the Qt library's report of
-// its window and debug pane, not on the standard streams, and in no file
-// the run leaves behind. Both show its length instead.
+// A password set through the API shows nowhere an orvexqt5 writes: not in
+// the recording library's call log, not in the report of the window and
+// debug pane of the library with a window (Qt or Win32), not on the
+// standard streams, and in no file the run leaves behind. They show its
+// length instead.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -64,8 +65,9 @@ TEST(PasswordIsNeverWritten, RecordingLibraryLogsItsLength) {
       << log;
 }
 
-TEST(PasswordIsNeverWritten, QtLibraryShowsItsLength) {
-  if (!qt_library_built()) GTEST_SKIP() << "the Qt orvexqt5 was not built";
+TEST(PasswordIsNeverWritten, WindowLibraryShowsItsLength) {
+  std::string no_window = why_no_window_library();
+  if (!no_window.empty()) GTEST_SKIP() << no_window;
   ScratchDir work;
   ASSERT_FALSE(work.path().empty());
   Launch launch = with_default_library(PROBE);

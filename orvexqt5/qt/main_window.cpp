@@ -10,28 +10,23 @@
 #include <QPlainTextEdit>
 #include <QStatusBar>
 
+#include "window_content.h"
+
 namespace orvex_qt {
 
-namespace {
-
-// Room for the state line and a debug pane of a dozen lines.
-constexpr int INITIAL_WIDTH = 720;
-constexpr int INITIAL_HEIGHT = 480;
-
-}  // namespace
-
 MainWindow::MainWindow(const QString& title)
-    : state_(new QLabel(QStringLiteral("No database open"), this)),
+    : state_(new QLabel(QString::fromLatin1(orvex::NO_DATABASE_OPEN), this)),
       debug_pane_(new QPlainTextEdit(this)),
-      debug_dock_(new QDockWidget(QStringLiteral("Debug"), this)) {
+      debug_dock_(
+          new QDockWidget(QString::fromLatin1(orvex::DEBUG_PANE_TITLE), this)) {
   setWindowTitle(title);
-  resize(INITIAL_WIDTH, INITIAL_HEIGHT);
+  resize(orvex::INITIAL_WIDTH, orvex::INITIAL_HEIGHT);
   state_->setAlignment(Qt::AlignCenter);
   setCentralWidget(state_);
   debug_pane_->setReadOnly(true);
   debug_dock_->setWidget(debug_pane_);
   addDockWidget(Qt::BottomDockWidgetArea, debug_dock_);
-  statusBar()->showMessage(QStringLiteral("Ready"));
+  statusBar()->showMessage(QString::fromLatin1(orvex::READY));
 }
 
 void MainWindow::set_debug_visible(bool visible) {
@@ -41,18 +36,13 @@ void MainWindow::set_debug_visible(bool visible) {
 void MainWindow::ensure_default_menu() {
   if (has_default_menu_) return;
   has_default_menu_ = true;
-  QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
-  QAction* quit = file->addAction(QStringLiteral("&Quit"));
+  QMenu* file = menuBar()->addMenu(QString::fromLatin1(orvex::FILE_MENU));
+  QAction* quit = file->addAction(QString::fromLatin1(orvex::QUIT_ITEM));
   quit->setShortcut(QKeySequence::Quit);
   connect(quit, &QAction::triggered, this, &QWidget::close);
 }
 
 void MainWindow::log(const QString& line) { debug_pane_->appendPlainText(line); }
-
-void MainWindow::report_error(const QString& message) {
-  log(QStringLiteral("error: %1").arg(message));
-  show_status(message);
-}
 
 void MainWindow::show_state(const QString& state) { state_->setText(state); }
 

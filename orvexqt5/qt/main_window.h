@@ -1,10 +1,10 @@
-// The library's main window: a state line in the middle, a status bar, a
-// debug pane (a dock listing every call the library receives) and, on
+// The Qt library's main window: a state line in the middle, a status bar,
+// a debug pane (a dock listing every call the library receives) and, on
 // request, a File menu with Quit.
 //
 // Invariants:
 //  1. Once the user closes the window or chooses Quit, close_requested()
-//     stays true.
+//     stays true; the window is hidden, not destroyed.
 //  2. The debug pane keeps its lines while hidden.
 #pragma once
 
@@ -27,8 +27,6 @@ class MainWindow : public QMainWindow {
 
   // A line for the debug pane.
   void log(const QString& line);
-  // A failure: shown in the debug pane and the status bar.
-  void report_error(const QString& message);
   void show_state(const QString& state);
   void show_status(const QString& message);
 

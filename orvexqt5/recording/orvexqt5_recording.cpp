@@ -5,14 +5,16 @@
 #include <cstring>
 #include <string>
 
+#include "call_format.h"
 #include "call_log.h"
 #include "orvexqt5_api.h"
 #include "script.h"
 
 namespace {
 
+using orvex::call_line;
+using orvex::with_result;
 using orvex_recording::log_call;
-using orvex_recording::quoted_text;
 
 // Distinct handles, so a session passed where a database belongs shows in
 // the log.
@@ -20,15 +22,6 @@ constexpr std::uint32_t SESSION_HANDLE = 7;
 constexpr std::uint32_t DATABASE_HANDLE = 9;
 
 std::int32_t shutdown_requests_asked = 0;
-
-// "function(arguments)"; each function passes its own name, __func__.
-std::string call_text(const char* function, const std::string& arguments = "") {
-  return std::string(function) + "(" + arguments + ")";
-}
-
-std::string with_result(const std::string& call, std::int64_t result) {
-  return call + " -> " + std::to_string(result);
-}
 
 // True when the bytes right after the text are "DATA": the path the
 // program passes shares its memory with the database name. Stops at the
@@ -42,26 +35,13 @@ bool followed_by_data(const char* address, std::int32_t length) {
   return true;
 }
 
-std::int32_t log_text_call(const char* function, std::uint32_t database,
-                           const char* address, std::int32_t length,
-                           const std::string& remark = "") {
-  log_call(call_text(function, std::to_string(database) + ", " +
-                                   quoted_text(address, length) + ", " +
-                                   std::to_string(length)) +
-           remark);
+std::int32_t log_and_succeed(const std::string& line) {
+  log_call(line);
   return 1;
-}
-
-// A password is logged by its length only, never by its bytes.
-std::string password_shown(const char* address, std::int32_t length) {
-  if (address == nullptr) return "null";
-  if (length < 0) return "<length " + std::to_string(length) + ">";
-  return "<" + std::to_string(length) + " bytes>";
 }
 
 std::int32_t log_database_call(const char* function, std::uint32_t database) {
-  log_call(call_text(function, std::to_string(database)));
-  return 1;
+  return log_and_succeed(call_line(function, {std::to_string(database)}));
 }
 
 }  // namespace
@@ -71,89 +51,84 @@ extern "C" {
 std::int32_t ORVEXQT5_CALL ZOdudUdInitialize(const char* title) {
   std::int32_t result = orvex_recording::init_result();
   std::int32_t length = title ? static_cast<std::int32_t>(std::strlen(title)) : 0;
-  log_call(with_result(call_text(__func__, quoted_text(title, length)),
+  log_call(with_result(call_line(__func__, {orvex::quoted_text(title, length)}),
                        result));
   return result;
 }
 
-void ORVEXQT5_CALL ZOdudUdShutdown() { log_call(call_text(__func__)); }
+void ORVEXQT5_CALL ZOdudUdShutdown() { log_call(call_line(__func__)); }
 
 void ORVEXQT5_CALL ZOdudUdSetDebugVisible(std::int32_t visible) {
-  log_call(call_text(__func__, std::to_string(visible)));
+  log_call(call_line(__func__, {std::to_string(visible)}));
 }
 
 void ORVEXQT5_CALL ZOdudUdEnsureDefaultMenu() {
-  log_call(call_text(__func__));
+  log_call(call_line(__func__));
 }
 
-void ORVEXQT5_CALL ZOdudUdShowWindow() { log_call(call_text(__func__)); }
+void ORVEXQT5_CALL ZOdudUdShowWindow() { log_call(call_line(__func__)); }
 
 void ORVEXQT5_CALL ZOdudUdProcessEvents() {
-  log_call(call_text(__func__));
+  log_call(call_line(__func__));
 }
 
 std::int32_t ORVEXQT5_CALL ZOdudUdShutdownRequested() {
   ++shutdown_requests_asked;
   std::int32_t at = orvex_recording::shutdown_at();
   std::int32_t result = at > 0 && shutdown_requests_asked >= at ? 1 : 0;
-  log_call(with_result(call_text(__func__), result));
+  log_call(with_result(call_line(__func__), result));
   return result;
 }
 
 std::uint32_t ORVEXQT5_CALL ZOdudUdSessionCreate(std::int32_t reserved) {
-  log_call(with_result(call_text(__func__, std::to_string(reserved)),
+  log_call(with_result(call_line(__func__, {std::to_string(reserved)}),
                        SESSION_HANDLE));
   return SESSION_HANDLE;
 }
 
 std::uint32_t ORVEXQT5_CALL ZOdudUdDatabaseCreate(std::int32_t reserved) {
-  log_call(with_result(
-      call_text(__func__, std::to_string(reserved)),
-      DATABASE_HANDLE));
+  log_call(with_result(call_line(__func__, {std::to_string(reserved)}),
+                       DATABASE_HANDLE));
   return DATABASE_HANDLE;
 }
 
 std::int32_t ORVEXQT5_CALL ZOdudUdDatabaseSetSession(std::uint32_t database,
                                                      std::uint32_t session) {
-  log_call(call_text(__func__, std::to_string(database) + ", " +
-           std::to_string(session)));
-  return 1;
+  return log_and_succeed(call_line(
+      __func__, {std::to_string(database), std::to_string(session)}));
 }
 
 std::int32_t ORVEXQT5_CALL ZOdudUdDatabaseSetPath(std::uint32_t database,
                                                   const char* text,
                                                   std::int32_t length) {
-  return log_text_call(__func__, database, text, length,
-                       followed_by_data(text, length)
-                           ? " followed by DATA"
-                           : " not followed by DATA");
+  return log_and_succeed(
+      orvex::text_call(__func__, database, text, length) +
+      (followed_by_data(text, length) ? " followed by DATA"
+                                      : " not followed by DATA"));
 }
 
 std::int32_t ORVEXQT5_CALL ZOdudUdDatabaseSetDatabaseName(
     std::uint32_t database, const char* text, std::int32_t length) {
-  return log_text_call(__func__, database, text,
-                       length);
+  return log_and_succeed(orvex::text_call(__func__, database, text, length));
 }
 
 std::int32_t ORVEXQT5_CALL ZOdudUdDatabaseSetUserName(std::uint32_t database,
                                                       const char* text,
                                                       std::int32_t length) {
-  return log_text_call(__func__, database, text, length);
+  return log_and_succeed(orvex::text_call(__func__, database, text, length));
 }
 
 std::int32_t ORVEXQT5_CALL ZOdudUdDatabaseSetPassword(std::uint32_t database,
                                                       const char* text,
                                                       std::int32_t length) {
-  log_call(call_text(__func__, std::to_string(database) + ", " +
-                                   password_shown(text, length) + ", " +
-                                   std::to_string(length)));
-  return 1;
+  return log_and_succeed(
+      orvex::password_call(__func__, database, text, length));
 }
 
 std::int32_t ORVEXQT5_CALL ZOdudUdDatabaseSetAlias(std::uint32_t database,
                                                    const char* text,
                                                    std::int32_t length) {
-  return log_text_call(__func__, database, text, length);
+  return log_and_succeed(orvex::text_call(__func__, database, text, length));
 }
 
 std::int32_t ORVEXQT5_CALL ZOdudUdDatabaseOpen(std::uint32_t database) {
@@ -169,12 +144,12 @@ std::int32_t ORVEXQT5_CALL ZOdudUdDatabaseClose(std::uint32_t database) {
 }
 
 void ORVEXQT5_CALL ZOdudUdMarkProgramFinished() {
-  log_call(call_text(__func__));
+  log_call(call_line(__func__));
 }
 
 std::int32_t ORVEXQT5_CALL ZOdudUdExec() {
   std::int32_t result = orvex_recording::exec_result();
-  log_call(with_result(call_text(__func__), result));
+  log_call(with_result(call_line(__func__), result));
   return result;
 }
 

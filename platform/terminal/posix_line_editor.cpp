@@ -1,37 +1,29 @@
-// Line editing on a POSIX terminal through libedit: Emacs-style keys (the
-// arrows, Home/End, Backspace, Delete, Ctrl-A/E/K/U/W), earlier lines
-// recalled with Up and Down, and a history kept across runs in a file.
-//
-// The history file is $PROLOG_RUNTIME_HISTORY when that is set (set and
-// empty: no file, the history lasts for the run only), otherwise
-// ~/.prolog_runtime_history. It is rewritten after every line, so a run
-// that ends through halt or a signal keeps what was typed, and it is
-// readable by its owner only: typed queries may hold anything.
+// Line editing on a POSIX terminal through libedit (libedit.h): Emacs-style
+// keys (the arrows, Home/End, Backspace, Delete, Ctrl-A/E/K/U/W), and
+// earlier lines recalled with Up and Down, also those of earlier runs
+// (history_file.h). The history file is saved after every line, so a run
+// that ends through halt or a signal keeps what was typed.
 #include <cerrno>
 #include <clocale>
 #include <cstdio>
-#include <cwchar>
 #include <cstdlib>
 #include <cstring>
-#include <fcntl.h>
-#include <histedit.h>
+#include <cwchar>
 #include <langinfo.h>
-#include <string>
-#include <sys/stat.h>
 #include <unistd.h>
 
+#include "history_file.h"
+#include "libedit.h"
 #include "posix_interrupts.h"
-#include "terminal.h"
+#include "posix_readers.h"
 
-namespace os {
+namespace os::posix {
 
 namespace {
 
-// A few hundred lines: last week's queries are still there, and rewriting
-// the whole file after each line stays cheap.
-constexpr int HISTORY_LINES = 500;
-constexpr const char* HISTORY_VARIABLE = "PROLOG_RUNTIME_HISTORY";
-constexpr const char* HISTORY_FILE_NAME = ".prolog_runtime_history";
+using libedit::EditLine;
+namespace editor_op = libedit::editor_op;
+namespace history_op = libedit::history_op;
 
 // Keys that terminals send for Home, End and Delete, and the two control
 // keys whose libedit defaults differ from what shells have taught people
@@ -45,10 +37,12 @@ constexpr const char* KEY_BINDINGS[][2] = {
     {"^U", "vi-kill-line-prev"},
 };
 
+libedit::Library edit;
 EditLine* editor = nullptr;
-History* past_lines = nullptr;
-HistEvent event;
-std::string history_path;  // empty: the history is not kept in a file
+libedit::History* past_lines = nullptr;
+libedit::HistEvent event;
+std::uint32_t longest_kept_line = 0;
+char* kept_line = nullptr;  // room for the longest kept line and its NUL
 const char* shown_prompt = "";
 
 // What is left of a line longer than the caller's buffer; it lies in the
@@ -64,12 +58,12 @@ const char* current_prompt(EditLine*) { return shown_prompt; }
 int read_key(EditLine*, wchar_t* key) {
   std::mbstate_t state{};
   for (;;) {
-    if (!posix::wait_for_key()) {
+    if (!wait_for_key()) {
       errno = EINTR;
       return -1;
     }
     char byte;
-    ssize_t n = ::read(posix::typed_input(), &byte, 1);
+    ssize_t n = ::read(typed_input(), &byte, 1);
     if (n == 0) return 0;
     if (n < 0) {
       if (errno == EINTR || errno == EAGAIN) continue;
@@ -85,53 +79,45 @@ int read_key(EditLine*, wchar_t* key) {
   }
 }
 
-std::string choose_history_path() {
-  if (const char* chosen = std::getenv(HISTORY_VARIABLE)) return chosen;
-  const char* home = std::getenv("HOME");
-  if (!home || !*home) return "";
-  return std::string(home) + "/" + HISTORY_FILE_NAME;
+void recall_later(const char* line) {
+  edit.history(past_lines, &event, history_op::ENTER, line);
 }
 
-void save_history() {
-  if (history_path.empty()) return;
-  int fd = ::open(history_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC,
-                  S_IRUSR | S_IWUSR);
-  if (fd < 0) return;
-  ::fchmod(fd, S_IRUSR | S_IWUSR);  // also when the file was there before
-  if (FILE* file = ::fdopen(fd, "w")) {
-    history(past_lines, &event, H_SAVE_FP, file);
-    std::fclose(file);
-  } else {
-    ::close(fd);
+// Saves the lines kept for recall, oldest first.
+void save_recalled_lines() {
+  static const char* lines[HISTORY_LINES];
+  int count = 0;
+  for (int found = edit.history(past_lines, &event, history_op::LAST);
+       found != -1 && count < HISTORY_LINES;
+       found = edit.history(past_lines, &event, history_op::PREV)) {
+    lines[count++] = event.str;
   }
+  save_history(lines, count);
 }
 
 // Keeps a typed line for recall, without its line end; blank lines are
-// not worth recalling.
+// not worth recalling, and lines too long to be read as one are not kept.
 void remember(const char* line, std::size_t length) {
-  std::string text(line, length);
-  while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) {
-    text.pop_back();
-  }
-  if (text.find_first_not_of(" \t") == std::string::npos) return;
-  history(past_lines, &event, H_ENTER, text.c_str());
-  save_history();
-}
-
-void show(const char* text) {
-  std::fputs(text, stdout);
-  std::fflush(stdout);
+  while (length > 0 && (line[length - 1] == '\n' || line[length - 1] == '\r')) --length;
+  if (length > longest_kept_line || std::strspn(line, " \t") >= length) return;
+  std::memcpy(kept_line, line, length);
+  kept_line[length] = '\0';
+  recall_later(kept_line);
+  save_recalled_lines();
 }
 
 // Reads lines until one is entered or the input ends; a Ctrl-C drops what
-// was typed and prompts again.
+// was typed and prompts again. The editor writes through the C library's
+// standard output, so what it has buffered goes before our own writes.
 const char* read_new_line(std::size_t* length) {
-  posix::HeldInterrupts held;
+  HeldInterrupts held;
   int count = 0;
   const char* line;
-  while (!(line = el_gets(editor, &count)) && count < 0 && errno == EINTR) {
+  while (!(line = edit.el_gets(editor, &count)) && count < 0 && errno == EINTR) {
+    std::fflush(stdout);
     show("^C\r\n");
   }
+  std::fflush(stdout);
   if (!line || count <= 0) {
     show("\r\n");  // the shell's prompt then starts a line of its own
     return nullptr;
@@ -154,27 +140,33 @@ void choose_character_set() {
 
 }  // namespace
 
-void open_line_editor() {
+bool open_edited_input(std::uint32_t longest_line) {
+  if (!libedit::load(&edit)) return false;
+  past_lines = edit.history_init();
+  if (!past_lines) return false;
+  editor = edit.el_init("prolog_runtime", stdin, stdout, stderr);
+  if (!editor) return false;
+  longest_kept_line = longest_line;
+  kept_line = static_cast<char*>(std::malloc(longest_line + 1));
+  if (!kept_line) return false;
   choose_character_set();
-  past_lines = history_init();
-  history(past_lines, &event, H_SETSIZE, HISTORY_LINES);
-  history(past_lines, &event, H_SETUNIQUE, 1);
-  history_path = choose_history_path();
-  if (!history_path.empty()) history(past_lines, &event, H_LOAD, history_path.c_str());
+  edit.history(past_lines, &event, history_op::SETSIZE, HISTORY_LINES);
+  edit.history(past_lines, &event, history_op::SETUNIQUE, 1);
+  load_history(longest_line, recall_later);
 
-  editor = el_init("prolog_runtime", stdin, stdout, stderr);
-  el_set(editor, EL_EDITOR, "emacs");
-  el_set(editor, EL_SIGNAL, 1);  // redraw after Ctrl-Z and a resize
-  el_set(editor, EL_PROMPT, current_prompt);
-  el_set(editor, EL_GETCFN, read_key);
-  el_set(editor, EL_HIST, history, past_lines);
+  edit.el_set(editor, editor_op::EDITOR, "emacs");
+  edit.el_set(editor, editor_op::SIGNAL, 1);  // redraw after Ctrl-Z and a resize
+  edit.el_set(editor, editor_op::PROMPT, current_prompt);
+  edit.el_set(editor, editor_op::GETCFN, read_key);
+  edit.el_set(editor, editor_op::HIST, edit.history, past_lines);
   for (const auto& binding : KEY_BINDINGS) {
-    el_set(editor, EL_BIND, binding[0], binding[1], nullptr);
+    edit.el_set(editor, editor_op::BIND, binding[0], binding[1], nullptr);
   }
+  return true;
 }
 
-void read_terminal_line(const char* prompt, void* buffer, std::uint32_t capacity,
-                        std::uint32_t* got) {
+void read_edited_line(const char* prompt, void* buffer, std::uint32_t capacity,
+                      std::uint32_t* got) {
   if (rest_length > 0) {
     show(prompt);  // as a terminal's own line input would show it
   } else {
@@ -189,4 +181,4 @@ void read_terminal_line(const char* prompt, void* buffer, std::uint32_t capacity
   *got = static_cast<std::uint32_t>(n);
 }
 
-}  // namespace os
+}  // namespace os::posix

@@ -2,6 +2,16 @@
 // only Ctrl-C needs handling here: it stops the running query, not the
 // process. terminal.h (and so platform.h) comes first: windows.h turns the
 // STD_*_HANDLE names into macros.
+//
+// A Ctrl-C typed while the console reads a line reaches the program twice:
+// the read ends with nothing read and ERROR_OPERATION_ABORTED, and the
+// console calls the handler on a thread of its own, which may run before
+// that read returns or any time after, even once the next query runs. The
+// two are paired under one lock, whichever comes second taking the Ctrl-C
+// back from the first, so a Ctrl-C at the prompt never stops the query
+// typed after it, however late its handler runs. Nothing in this program
+// cancels a console read, so every read ended that way has its handler
+// call. (Untested here: wine without a console delivers no Ctrl-C.)
 #include "terminal.h"
 
 #include <windows.h>
@@ -12,32 +22,52 @@ namespace {
 
 volatile std::sig_atomic_t* interrupt_flag = nullptr;
 
-// The console calls this on a thread of its own; Ctrl-Break and closing
-// the window keep their usual effect.
+SRWLOCK pairing = SRWLOCK_INIT;
+// Handler calls since the read began that set the flag and whose read,
+// if one was ended, has not yet returned.
+int unpaired_calls = 0;
+// Reads ended by a Ctrl-C whose handler call has not come yet.
+int unpaired_reads = 0;
+
+// Ctrl-Break and closing the window keep their usual effect.
 BOOL WINAPI note_interrupt(DWORD event) {
   if (event != CTRL_C_EVENT) return FALSE;
-  *interrupt_flag = 1;
+  AcquireSRWLockExclusive(&pairing);
+  if (unpaired_reads > 0) {
+    --unpaired_reads;  // that read has already dropped its line
+  } else {
+    ++unpaired_calls;
+    *interrupt_flag = 1;
+  }
+  ReleaseSRWLockExclusive(&pairing);
   return TRUE;
 }
 
-void write_all(HANDLE output, const char* text) {
-  DWORD length = lstrlenA(text);
-  DWORD written = 0;
-  while (length > 0 && WriteFile(output, text, length, &written, nullptr) &&
-         written > 0) {
-    text += written;
-    length -= written;
+// A read ended by Ctrl-C: takes back the flag its handler call set, or
+// leaves word for the call still to come.
+void pair_interrupted_read() {
+  AcquireSRWLockExclusive(&pairing);
+  if (unpaired_calls > 0) {
+    --unpaired_calls;
+    *interrupt_flag = 0;
+  } else {
+    ++unpaired_reads;
   }
+  ReleaseSRWLockExclusive(&pairing);
 }
 
-// A Ctrl-C while the console reads a line ends the read with nothing read
-// and ERROR_OPERATION_ABORTED; the handler's thread may run a little later.
-// It is waited for (briefly), so that its flag cannot fall on the next query.
-bool read_was_interrupted(DWORD got) {
-  if (got != 0 || GetLastError() != ERROR_OPERATION_ABORTED) return false;
-  for (int waited = 0; waited < 100 && !*interrupt_flag; ++waited) Sleep(1);
-  *interrupt_flag = 0;
-  return true;
+// A Ctrl-C handled before the read began was the query's, and was dealt
+// with there.
+void begin_read() {
+  AcquireSRWLockExclusive(&pairing);
+  unpaired_calls = 0;
+  ReleaseSRWLockExclusive(&pairing);
+}
+
+void show(const char* text) {
+  std::uint32_t written;
+  write_file(get_std_handle(STD_OUTPUT_HANDLE), text,
+             static_cast<std::uint32_t>(lstrlenA(text)), &written);
 }
 
 }  // namespace
@@ -52,23 +82,24 @@ void catch_interrupts(volatile std::sig_atomic_t* interrupted) {
   SetConsoleCtrlHandler(note_interrupt, TRUE);
 }
 
-void open_line_editor() {}
+void open_line_editor(std::uint32_t) {}
 
 void read_terminal_line(const char* prompt, void* buffer, std::uint32_t capacity,
                         std::uint32_t* got) {
   HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
-  HANDLE output = GetStdHandle(STD_OUTPUT_HANDLE);
-  DWORD n = 0;
-  write_all(output, prompt);
+  begin_read();
+  show(prompt);
   for (;;) {
+    DWORD n = 0;
     SetLastError(ERROR_SUCCESS);
     BOOL ok = ReadFile(input, buffer, capacity, &n, nullptr);
-    if (!read_was_interrupted(n)) {
+    if (n != 0 || GetLastError() != ERROR_OPERATION_ABORTED) {
       *got = ok ? n : 0;
       return;
     }
-    write_all(output, "\r\n");
-    write_all(output, prompt);
+    pair_interrupted_read();
+    show("\r\n");
+    show(prompt);
   }
 }
 

@@ -1,5 +1,4 @@
-// The in-memory console (fake_console.h). Linked as an object, it replaces
-// the console entries of the platform before main runs.
+// The in-memory console (fake_console.h).
 #include "fake_console.h"
 
 #include <cstring>
@@ -58,14 +57,11 @@ bool fake_read_file(Handle, void* buffer, std::uint32_t capacity,
 
 void do_nothing() {}
 
-bool install() {
+}  // namespace
+
+void fake_console::install() {
   os::syscalls.alloc_console = do_nothing;
   os::syscalls.get_std_handle = fake_get_std_handle;
   os::syscalls.write_file = fake_write_file;
   os::syscalls.read_file = fake_read_file;
-  return true;
 }
-
-[[maybe_unused]] const bool installed = install();
-
-}  // namespace

@@ -7,6 +7,9 @@
 
 namespace fake_console {
 
+// Replaces the console entries of the platform's table: the standard
+// handles, writes and reads. REQUIRES: called before the console is opened.
+void install();
 // Everything written to standard output since the last reset.
 const std::string& output();
 // The size of every write call since the last reset, in order.

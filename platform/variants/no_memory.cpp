@@ -1,12 +1,15 @@
-// A platform variant whose memory requests all fail, for testing the
-// programs' behaviour when their working block cannot be had. Linked as an
-// object, it replaces the one entry before main runs.
+#include "no_memory.h"
+
 #include "platform.h"
+
+namespace no_memory {
 
 namespace {
 
 void* refuse(std::uint32_t) { return nullptr; }
 
-[[maybe_unused]] const bool installed = (os::syscalls.virtual_alloc = refuse, true);
-
 }  // namespace
+
+void install() { os::syscalls.virtual_alloc = refuse; }
+
+}  // namespace no_memory

@@ -75,7 +75,7 @@ TEST_F(AtomsTest, AtomNameOfUnknownIdsIsNone) {
 }
 
 TEST_F(AtomsTest, FullTableRefusesNewNamesOnly) {
-  for (int j = 0; j < USER_ATOMS; ++j) intern("a" + std::to_string(j));
+  for (int j = 0; j < USER_ATOMS; ++j) intern(prolog_test::numbered("a", j));
   EXPECT_EQ(runtime.run.user_atom_count, USER_ATOMS);
   EXPECT_EQ(intern("one_more"), ATOM_NONE);
   EXPECT_EQ(intern("a0"), 36);

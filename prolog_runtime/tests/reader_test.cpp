@@ -113,7 +113,7 @@ TEST_F(ReaderTest, VariablesAreEnteredWhenRead) {
 // "[V0, V1, ...]" with n distinct names: a list fails as a whole.
 std::string list_of_vars(int n) {
   std::string text = "[";
-  for (int i = 0; i < n; ++i) text += (i ? ", V" : "V") + std::to_string(i);
+  for (int i = 0; i < n; ++i) text += (i ? ", " : "") + prolog_test::numbered("V", i);
   return text + "]";
 }
 
@@ -126,7 +126,7 @@ TEST_F(ReaderTest, SixtyFourVariablesReadAndTheNextFails) {
 
 TEST_F(ReaderTest, NamesThatCannotBeInternedRefuseTheQuery) {
   for (int j = 0; j < USER_ATOMS; ++j) {
-    std::string name = "a" + std::to_string(j);
+    std::string name = prolog_test::numbered("a", j);
     ASSERT_NE(intern_atom(name.data(), static_cast<std::uint32_t>(name.size())),
               ATOM_NONE);
   }

@@ -28,6 +28,10 @@ AtomId atom(const std::string& name) {
   return intern_atom(name.data(), static_cast<std::uint32_t>(name.size()));
 }
 
+std::string numbered(const std::string& prefix, int n) {
+  return std::string(prefix).append(std::to_string(n));
+}
+
 std::optional<Capacity> exhausted_by(const std::function<void()>& work) {
   try {
     work();
@@ -38,6 +42,7 @@ std::optional<Capacity> exhausted_by(const std::function<void()>& work) {
 }
 
 void RuntimeTest::SetUp() {
+  fake_console::install();
   static bool set_up = false;
   if (!set_up) setup_runtime();
   set_up = true;

@@ -31,6 +31,11 @@ struct Exhausted {
 // The AtomId of `name`, interned if it is new.
 prolog::AtomId atom(const std::string& name);
 
+// `prefix` followed by the digits of `n`: "a" and 7 give "a7". Built by
+// appending: GCC 12 at -O3 takes the inlined insert at the front that
+// "a" + std::to_string(n) makes for an overlapping copy (-Wrestrict).
+std::string numbered(const std::string& prefix, int n);
+
 // The capacity that ran out while `work` ran, or nullopt when none did.
 std::optional<prolog::Capacity> exhausted_by(const std::function<void()>& work);
 

@@ -10,7 +10,10 @@
 #   .zip     one per Windows toolchain file (cmake/toolchain-mingw*.cmake):
 #            the programs and orvexqt5.dll side by side; the 64-bit ones
 #            run under wine64, the 32-bit ones under wine where this machine
-#            runs 32-bit programs at all
+#            runs 32-bit programs at all. Where the Windows build (beside
+#            BUILD_DIR) made the Win32 orvexqt5.dll, gui_db_app.exe opens
+#            its window on a virtual display; else the zip holds the
+#            recording library, which logs its calls
 # Usage: check_packages.sh DIST_DIR BUILD_DIR
 # (BUILD_DIR: the native build the packages came from; its test lists run
 # the unpacked programs.)
@@ -62,11 +65,17 @@ run_gui_db_app_on_qt "$scratch/deb" "$scratch/deb/usr/bin"
 # assert and the ways a run ends (each start of wine takes seconds).
 WINE_TRANSCRIPTS='*/startup_and_end_of_input:*/parent_facts:*/ancestor_rules:*/assert_and_retract:*/halt'
 
+# The wine desktop gui_db_app's window opens on.
+WINE_DESKTOP_SIZE=1024x768
+
 # check_zip BITS PE_FORMAT [LAUNCHER WINEARCH]: the zip's programs and DLL
 # lie side by side as PE images of the right format; with a LAUNCHER they
 # also run, in a wine prefix of their own.
 check_zip() {
-  local bits=$1 format=$2 launcher=${3:-} zip root file
+  local bits=$1 format=$2 launcher=${3:-} zip root file desktop=""
+  if [ -e "$(dirname "$build")/build-win$bits/orvexqt5/win32/orvexqt5.dll" ]; then
+    desktop=$WINE_DESKTOP_SIZE
+  fi
   echo "=== $name-$version-win$bits.zip"
   zip=$(only_match "win$bits archive" "$dist/$name-$version-win$bits.zip")
   mkdir "$scratch/win$bits"
@@ -83,9 +92,13 @@ check_zip() {
   done
   [ -n "$launcher" ] || return 0
   (
-    use_fresh_wine_prefix "$launcher" "$4"
+    use_fresh_wine_prefix "$launcher" "$4" $desktop
     run_test_lists "$build" "$root" "$launcher" .exe "$WINE_TRANSCRIPTS"
-    run_gui_db_app_recorded "$root" "$launcher" .exe
+    if [ -n "$desktop" ]; then
+      run_gui_db_app_on_win32 "$root" "$launcher"
+    else
+      run_gui_db_app_recorded "$root" "$launcher" .exe
+    fi
   )
 }
 

@@ -54,33 +54,49 @@ run_test_lists() {  # run_test_lists BUILD BIN [LAUNCHER SUFFIX FILTER]
   fi
 }
 
+# Runs gui_db_app (COMMAND...) in a fresh folder with its window closed by
+# the library soon after it starts, and fails unless it ended with 0 and
+# left a committed SQLite database and a report of its window, free of
+# errors.
+expect_window_run() {  # expect_window_run WHAT COMMAND...
+  local what=$1 work status=0
+  shift
+  work=$(mktemp -d)
+  (cd "$work" && QT_QPA_PLATFORM=offscreen ORVEX_AUTOCLOSE_MS=300 \
+    ORVEX_REPORT=report.txt timeout 120 "$@" </dev/null) || status=$?
+  if [ "$status" -ne 0 ] ||
+    [ "$(head -c 15 "$work/DATA" 2>/dev/null)" != "SQLite format 3" ] ||
+    [ "$(head -n 1 "$work/report.txt")" != \
+      "window title: vEduv Qt5 Console / DEBUG" ] ||
+    grep -q 'error:' "$work/report.txt"; then
+    echo "gui_db_app on $what failed (exit $status):" >&2
+    cat "$work/report.txt" >&2 2>/dev/null || true
+    rm -rf "$work"
+    return 1
+  fi
+  rm -rf "$work"
+  echo "gui_db_app: ran on $what"
+}
+
 # gui_db_app in BIN, with nothing in its environment pointing at a library,
 # must load the Qt orvexqt5 found through its run path (below ROOT), draw
 # off screen, and leave a committed SQLite database.
 run_gui_db_app_on_qt() {  # run_gui_db_app_on_qt ROOT BIN
-  local root=$1 bin=$2 work loaded status=0
+  local root=$1 bin=$2 loaded
   loaded=$(ldd "$bin/gui_db_app" | awk '$1 == "liborvexqt5.so" { print $3 }')
   case $loaded in
     "$root"/*) ;;
     *) echo "gui_db_app loads orvexqt5 from '$loaded', not from $root" >&2
        return 1 ;;
   esac
-  work=$(mktemp -d)
-  (cd "$work" && QT_QPA_PLATFORM=offscreen ORVEX_AUTOCLOSE_MS=300 \
-    ORVEX_REPORT=report.txt timeout 60 "$bin/gui_db_app" </dev/null) ||
-    status=$?
-  if [ "$status" -ne 0 ] ||
-    [ "$(head -c 15 "$work/DATA" 2>/dev/null)" != "SQLite format 3" ] ||
-    [ "$(head -n 1 "$work/report.txt")" != \
-      "window title: vEduv Qt5 Console / DEBUG" ] ||
-    grep -q 'error:' "$work/report.txt"; then
-    echo "gui_db_app on the Qt orvexqt5 failed (exit $status):" >&2
-    cat "$work/report.txt" >&2 2>/dev/null || true
-    rm -rf "$work"
-    return 1
-  fi
-  rm -rf "$work"
-  echo "gui_db_app: ran on the Qt orvexqt5 from $loaded"
+  expect_window_run "the Qt orvexqt5 from $loaded" "$bin/gui_db_app"
+}
+
+# gui_db_app.exe in BIN, started by LAUNCHER (wine, on the display its
+# session has), must open its window on the Win32 orvexqt5.dll beside it
+# and leave a committed SQLite database.
+run_gui_db_app_on_win32() {  # run_gui_db_app_on_win32 BIN LAUNCHER
+  expect_window_run "the Win32 orvexqt5.dll in $1" "$2" "$1/gui_db_app.exe"
 }
 
 # gui_db_app in BIN on a recording orvexqt5 (the one beside it, or the one

@@ -3,6 +3,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <pty.h>
+#include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <thread>
@@ -52,6 +53,13 @@ bool TerminalProcess::wait_for_key_mode(std::chrono::milliseconds timeout) {
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
   return true;
+}
+
+void TerminalProcess::resize(unsigned short columns, unsigned short rows) {
+  winsize size{};
+  size.ws_row = rows;
+  size.ws_col = columns;
+  ioctl(terminal_fd_, TIOCSWINSZ, &size);
 }
 
 void TerminalProcess::send_signal(int signal) {

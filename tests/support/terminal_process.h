@@ -40,6 +40,10 @@ class TerminalProcess {
                   std::chrono::milliseconds timeout);
   const std::string& output() const { return output_; }
 
+  // Gives the terminal a new size, as a window resized by a person; the
+  // program in the foreground gets SIGWINCH.
+  void resize(unsigned short columns, unsigned short rows);
+
   void send_signal(int signal);
   ExitStatus wait(std::chrono::milliseconds timeout);
 

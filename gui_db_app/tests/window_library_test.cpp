@@ -1,0 +1,179 @@
+// gui_db_app on the orvexqt5 with a window: Qt natively, drawing off
+// screen; Win32 in a Windows build, under wine on a virtual display. The
+// window it opens (through the library's report), the database file it
+// leaves, and how it ends. Skipped where that library cannot run
+// (why_no_window_library).
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "child_process.h"
+#include "launch.h"
+#include "scratch_dir.h"
+
+namespace gui_db_app_tests {
+namespace {
+
+using test_support::describe;
+
+// The 16 bytes every SQLite 3 database file starts with.
+const std::string SQLITE_HEADER("SQLite format 3\0", 16);
+
+std::string read_file(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+// Runs gui_db_app in `work`, its window closed by the library soon after
+// the event loop starts; the library writes its window title and debug
+// pane to report.txt. With `file_limit_kib`, a shell starts it with files
+// limited to that size (RLIMIT_FSIZE, SIGXFSZ ignored), so every write past
+// it fails as on a full disk.
+test_support::RunResult run_closing_soon(const ScratchDir& work,
+                                         int file_limit_kib = 0) {
+  Launch launch = with_default_library("gui_db_app");
+  if (file_limit_kib > 0) {
+    launch.command.insert(
+        launch.command.begin(),
+        {"bash", "-c",
+         "ulimit -f " + std::to_string(file_limit_kib) +
+             " && trap '' XFSZ && exec \"$0\" \"$@\""});
+  }
+  launch.environment.push_back("QT_QPA_PLATFORM=offscreen");
+  launch.environment.push_back("ORVEX_AUTOCLOSE_MS=300");
+  launch.environment.push_back("ORVEX_REPORT=report.txt");
+  return test_support::run_to_end(launch.command, "", launch.environment,
+                                  work.path());
+}
+
+// What the host's sqlite3 prints for `sql` on the database `file`.
+std::string sqlite_answer(const std::string& file, const std::string& sql) {
+  test_support::RunResult run =
+      test_support::run_to_end({"sqlite3", "-batch", file, sql});
+  EXPECT_EQ(describe(run.status), "exit 0") << run.output;
+  return run.output;
+}
+
+class GuiDbAppOnWindowLibrary : public testing::Test {
+ protected:
+  void SetUp() override {
+    std::string no_window = why_no_window_library();
+    if (!no_window.empty()) GTEST_SKIP() << no_window;
+    ASSERT_FALSE(work_.path().empty());
+  }
+  ScratchDir work_;
+};
+
+TEST_F(GuiDbAppOnWindowLibrary, ClosedWindowEndsTheRunLeavingACommittedDatabase) {
+  test_support::RunResult run = run_closing_soon(work_);
+  EXPECT_EQ(describe(run.status), "exit 0");
+  EXPECT_EQ(read_file(work_.file("DATA")).substr(0, SQLITE_HEADER.size()),
+            SQLITE_HEADER);
+  std::string report = read_file(work_.file("report.txt"));
+  EXPECT_EQ(report.substr(0, report.find('\n')),
+            "window title: vEduv Qt5 Console / DEBUG");
+  EXPECT_EQ(report.find("error:"), std::string::npos) << report;
+  EXPECT_NE(report.find("\n./DATA committed\n"), std::string::npos) << report;
+  EXPECT_NE(report.find("ZOdudUdDatabaseClose(1)\n./DATA closed\n"), std::string::npos)
+      << report;
+  EXPECT_NE(report.find("\nZOdudUdExec() -> 0\nZOdudUdShutdown()\n"),
+            std::string::npos)
+      << report;
+}
+
+// Each run adds its row to the same table, and the file stays sound.
+TEST_F(GuiDbAppOnWindowLibrary, ExistingDatabaseIsOpenedAgainAndGetsARow) {
+  for (int run = 1; run <= 2; ++run) {
+    SCOPED_TRACE(run);
+    ASSERT_EQ(describe(run_closing_soon(work_).status), "exit 0");
+    std::string report = read_file(work_.file("report.txt"));
+    EXPECT_EQ(report.find("error:"), std::string::npos) << report;
+    EXPECT_EQ(sqlite_answer(work_.file("DATA"), "PRAGMA integrity_check"),
+              "ok\n");
+    EXPECT_EQ(sqlite_answer(work_.file("DATA"),
+                            "SELECT count(*) FROM session_log"),
+              std::to_string(run) + "\n");
+  }
+  EXPECT_EQ(sqlite_answer(work_.file("DATA"), ".schema"),
+            "CREATE TABLE session_log(opened_at TEXT NOT NULL);\n");
+}
+
+// A directory where the database file belongs cannot be opened: the
+// library says so at each database step and the run still ends normally.
+TEST_F(GuiDbAppOnWindowLibrary, DatabaseThatCannotBeOpenedIsReportedNotFatal) {
+  std::filesystem::create_directory(work_.file("DATA"));
+  test_support::RunResult run = run_closing_soon(work_);
+  EXPECT_EQ(describe(run.status), "exit 0");
+  std::string report = read_file(work_.file("report.txt"));
+  EXPECT_NE(report.find("ZOdudUdDatabaseOpen(1)\n"
+                        "error: cannot open ./DATA: unable to open database "
+                        "file\n"),
+            std::string::npos)
+      << report;
+  EXPECT_NE(report.find("ZOdudUdDatabaseCommit(1)\n"
+                        "error: ./DATA has no transaction to commit\n"),
+            std::string::npos)
+      << report;
+  EXPECT_NE(report.find("ZOdudUdDatabaseClose(1)\nerror: ./DATA is not open\n"),
+            std::string::npos)
+      << report;
+}
+
+// A write that fails (here: past a file size limit that the report still
+// fits in) leaves no empty DATA behind and never touches an existing one.
+TEST_F(GuiDbAppOnWindowLibrary, DatabaseThatCannotBeWrittenLeavesNoNewFile) {
+  if (test_support::programs_are_launched()) {
+    GTEST_SKIP() << "the file size limit is set by a Linux shell";
+  }
+  struct Row {
+    int line;
+    bool data_exists_before;
+    const char* error;
+  };
+  const Row rows[] = {
+      // The new file's schema is written at commit, and fails there.
+      {__LINE__, false, "error: cannot commit ./DATA: "},
+      // The existing file's journal cannot be written.
+      {__LINE__, true, "error: cannot open ./DATA: "},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.line);
+    ScratchDir work;
+    ASSERT_FALSE(work.path().empty());
+    if (row.data_exists_before) {
+      ASSERT_EQ(describe(run_closing_soon(work).status), "exit 0");
+    }
+    std::string before = read_file(work.file("DATA"));
+    EXPECT_EQ(describe(run_closing_soon(work, 3).status), "exit 0");
+    std::string report = read_file(work.file("report.txt"));
+    EXPECT_NE(report.find(row.error), std::string::npos) << report;
+    EXPECT_EQ(std::filesystem::exists(work.file("DATA")),
+              row.data_exists_before);
+    EXPECT_EQ(read_file(work.file("DATA")), before);
+    EXPECT_FALSE(std::filesystem::exists(work.file("DATA-journal")));
+  }
+}
+
+// With no display the library does not start. Under wine that holds only
+// in a session started without one.
+TEST(GuiDbAppWithoutDisplay, LibraryDoesNotStartAndNoDatabaseIsMade) {
+  if (!window_library_built()) {
+    GTEST_SKIP() << "the orvexqt5 with a window was not built";
+  }
+  if (launched_with_display()) GTEST_SKIP() << "wine's session has a display";
+  ScratchDir work;
+  ASSERT_FALSE(work.path().empty());
+  Launch launch = with_default_library("gui_db_app");
+  launch.environment = {"QT_QPA_PLATFORM=", "DISPLAY=", "WAYLAND_DISPLAY="};
+  test_support::RunResult run = test_support::run_to_end(
+      launch.command, "", launch.environment, work.path());
+  EXPECT_EQ(describe(run.status), "exit 1");
+  EXPECT_FALSE(std::filesystem::exists(work.file("DATA")));
+}
+
+}  // namespace
+}  // namespace gui_db_app_tests

@@ -1,0 +1,86 @@
+// The Qt library's Gui (gui.h): the application object and the main window.
+#include <QApplication>
+#include <QTimer>
+#include <memory>
+
+#include "gui.h"
+#include "main_window.h"
+
+namespace orvex_qt {
+
+namespace {
+
+// QApplication keeps references to these for its whole life.
+int application_argc = 1;
+char application_name[] = "orvexqt5";
+char* application_argv[] = {application_name, nullptr};
+
+// Qt ends the process when it finds no display, so a missing one is found
+// out first.
+bool display_available() {
+#if defined(_WIN32) || defined(__APPLE__)
+  return true;
+#else
+  return !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") ||
+         !qEnvironmentVariableIsEmpty("DISPLAY") ||
+         !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+#endif
+}
+
+QString text_of(const std::string& bytes) {
+  return QString::fromLocal8Bit(bytes.data(), static_cast<int>(bytes.size()));
+}
+
+std::string bytes_of(const QString& text) {
+  return text.toLocal8Bit().toStdString();
+}
+
+// Declared so that the window goes before the application.
+class QtGui final : public orvex::Gui {
+ public:
+  explicit QtGui(const std::string& title)
+      : application_(std::make_unique<QApplication>(application_argc,
+                                                    application_argv)),
+        window_(std::make_unique<MainWindow>(text_of(title))) {}
+
+  void set_debug_visible(bool visible) override {
+    window_->set_debug_visible(visible);
+  }
+  void ensure_default_menu() override { window_->ensure_default_menu(); }
+  void show() override { window_->show(); }
+  void process_events() override { QApplication::processEvents(); }
+  bool close_requested() const override { return window_->close_requested(); }
+
+  void log(const std::string& line) override { window_->log(text_of(line)); }
+  void show_state(const std::string& text) override {
+    window_->show_state(text_of(text));
+  }
+  void show_status(const std::string& text) override {
+    window_->show_status(text_of(text));
+  }
+
+  std::int32_t exec(std::optional<int> close_after_ms) override {
+    if (close_after_ms) {
+      QTimer::singleShot(*close_after_ms, window_.get(), &QWidget::close);
+    }
+    return QApplication::exec();
+  }
+
+  std::string title() const override { return bytes_of(window_->windowTitle()); }
+  std::string debug_text() const override {
+    return bytes_of(window_->debug_text());
+  }
+
+ private:
+  std::unique_ptr<QApplication> application_;
+  std::unique_ptr<MainWindow> window_;
+};
+
+}  // namespace
+
+}  // namespace orvex_qt
+
+std::unique_ptr<orvex::Gui> orvex::start_gui(const std::string& title) {
+  if (!orvex_qt::display_available()) return nullptr;
+  return std::make_unique<orvex_qt::QtGui>(title);
+}

@@ -1,0 +1,55 @@
+// Lines edited with the usual keys and earlier lines recalled, through the
+// line editor the runtime loads when its input is a terminal.
+#include <string>
+
+#include "terminal_session.h"
+
+namespace terminal_test {
+
+namespace {
+
+using EditingTest = LineEditorTest;
+
+TEST_F(EditingTest, EditingKeysChangeTheTypedLine) {
+  struct Row {
+    int line;
+    std::string keys;
+    std::string answer;
+  } rows[] = {
+      {__LINE__, "parent(Who, anma)." + times(LEFT, 4) + DELETE_KEY + "n", "Who = susan."},
+      {__LINE__, "X = b." + HOME_KEY + times(RIGHT, 4) + DELETE_KEY + "c", "X = c."},
+      {__LINE__, "X = 1." + HOME_KEY + "Y = 2, ", "Y = 2, X = 1."},
+      {__LINE__, "X = 1." + ctrl('A') + "Y = 2, ", "Y = 2, X = 1."},
+      {__LINE__, "X = a" + HOME_KEY + END_KEY + ".", "X = a."},
+      {__LINE__, "X = a" + ctrl('A') + ctrl('E') + ".", "X = a."},
+      {__LINE__, "X = ab" + BACKSPACE + ".", "X = a."},
+      {__LINE__, "X = a. junk" + times(LEFT, 5) + ctrl('K'), "X = a."},
+      {__LINE__, "junk" + ctrl('U') + "X = b.", "X = b."},
+      {__LINE__, "X = wrong" + ctrl('W') + "c.", "X = c."},
+      // UTF-8 is edited as whole characters and reaches the runtime unchanged.
+      {__LINE__, "X = 'caf'." + times(LEFT, 2) + "\u00e9", "X = caf\u00e9."},
+      {__LINE__, "X = '\u00e9t\u00e9'." + times(LEFT, 3) + BACKSPACE, "X = \u00e9\u00e9."},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.line);
+    auto runtime = start(LineInput::EDITED);
+    ASSERT_TRUE(runtime);
+    expect_answer(*runtime, row.keys + ENTER, row.answer);
+  }
+}
+
+TEST_F(EditingTest, UpAndDownRecallEarlierLines) {
+  auto runtime = start(LineInput::EDITED);
+  ASSERT_TRUE(runtime);
+  expect_answer(*runtime, "parent(X, anna)." + ENTER, "X = susan.");
+  expect_answer(*runtime, "X = 1." + ENTER, "X = 1.");
+  expect_answer(*runtime, UP + UP + ENTER, "X = susan.");
+  // The history now ends parent(X, anna)., X = 1., parent(X, anna).
+  expect_answer(*runtime, UP + UP + UP + DOWN + ENTER, "X = 1.");
+  // A recalled line is edited like a typed one.
+  expect_answer(*runtime, UP + LEFT + BACKSPACE + "2" + ENTER, "X = 2.");
+}
+
+}  // namespace
+
+}  // namespace terminal_test

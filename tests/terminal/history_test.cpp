@@ -1,0 +1,245 @@
+// The history file: the lines typed at the terminal, kept across runs.
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "child_process.h"
+#include "terminal_session.h"
+
+namespace terminal_test {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+using HistoryTest = LineEditorTest;
+
+const std::string STDERR_PREFIX = "prolog_runtime: history kept for this run only: ";
+
+std::string read_file(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+void write_file(const fs::path& file, const std::string& bytes) {
+  std::ofstream(file, std::ios::binary) << bytes;
+}
+
+struct stat status_of(const fs::path& path) {
+  struct stat info {};
+  EXPECT_EQ(lstat(path.c_str(), &info), 0) << path << ": " << std::strerror(errno);
+  return info;
+}
+
+std::vector<std::string> names_in(const fs::path& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(folder)) {
+    names.push_back(entry.path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// A query line of exactly `length` bytes.
+std::string line_of_length(std::size_t length) {
+  std::string line = "X = '" + std::string(length - 7, 'a') + "'.";
+  EXPECT_EQ(line.size(), length);
+  return line;
+}
+
+TEST_F(HistoryTest, LastsAcrossRunsInAFileOnlyItsOwnerReads) {
+  {
+    auto runtime = start(LineInput::EDITED);
+    ASSERT_TRUE(runtime);
+    expect_answer(*runtime, "parent(X, anna)." + ENTER, "X = susan.");
+    ASSERT_TRUE(type_at_prompt(*runtime, CTRL_D));
+    auto status = runtime->wait(GUARD);
+    EXPECT_TRUE(status.exited && status.code == 0) << test_support::describe(status);
+  }
+  fs::path file = home_ / ".prolog_runtime_history";
+  struct stat info {};
+  ASSERT_EQ(stat(file.c_str(), &info), 0) << "no history file at " << file;
+  EXPECT_EQ(info.st_mode & 0777, 0600u);
+
+  auto runtime = start(LineInput::EDITED);
+  ASSERT_TRUE(runtime);
+  expect_answer(*runtime, UP + ENTER, "X = susan.");
+}
+
+TEST_F(HistoryTest, VariableMovesTheFileOrTurnsItOff) {
+  fs::path elsewhere = home_ / "elsewhere";
+  struct Row {
+    int line;
+    std::string setting;
+    fs::path expected_file;  // empty: no file anywhere
+  } rows[] = {
+      {__LINE__, "PROLOG_RUNTIME_HISTORY=" + elsewhere.string(), elsewhere},
+      {__LINE__, "PROLOG_RUNTIME_HISTORY=", ""},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.line);
+    {
+      auto runtime = start(LineInput::EDITED, {row.setting});
+      ASSERT_TRUE(runtime);
+      expect_answer(*runtime, "true." + ENTER, "true.");
+      expect_answer(*runtime, UP + ENTER, "true.");
+    }
+    std::vector<fs::path> files;
+    for (const auto& entry : fs::directory_iterator(home_)) files.push_back(entry.path());
+    if (row.expected_file.empty()) {
+      EXPECT_TRUE(files.empty()) << files.front();
+    } else {
+      EXPECT_EQ(files, std::vector<fs::path>{row.expected_file});
+      struct stat info {};
+      ASSERT_EQ(stat(row.expected_file.c_str(), &info), 0);
+      EXPECT_EQ(info.st_mode & 0777, 0600u);
+      fs::remove(row.expected_file);
+    }
+  }
+}
+
+// Whatever the history path names, if it is not a regular file it is
+// neither opened nor replaced: a FIFO would block the open, a device would
+// be read without end, and a link would lead the save into another file.
+// The session works all the same, with recall for the run, and one line on
+// standard error says why there is no file.
+TEST_F(HistoryTest, PathThatIsNotARegularFileIsLeftAloneAndSaidSo) {
+  fs::path target = home_ / "target";
+  write_file(target, "secret\n");
+  ASSERT_EQ(chmod(target.c_str(), 0644), 0);
+  struct Row {
+    int line;
+    std::string name;  // in HOME; .prolog_runtime_history is the default
+    std::function<int(const fs::path&)> make;
+    std::string reason;
+  } rows[] = {
+      {__LINE__, ".prolog_runtime_history",
+       [&](const fs::path& path) { return symlink(target.c_str(), path.c_str()); },
+       "a symbolic link, not a regular file"},
+      {__LINE__, "fifo", [](const fs::path& path) { return mkfifo(path.c_str(), 0644); },
+       "a FIFO, not a regular file"},
+      // A device like /dev/zero, made here so that a fault cannot touch
+      // the real one.
+      {__LINE__, "zero",
+       [](const fs::path& path) { return mknod(path.c_str(), S_IFCHR | 0666, makedev(1, 5)); },
+       "a device, not a regular file"},
+      {__LINE__, "folder", [](const fs::path& path) { return mkdir(path.c_str(), 0755); },
+       "a folder, not a regular file"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.line);
+    fs::path path = home_ / row.name;
+    if (row.make(path) != 0) {
+      std::cout << "not checked: " << row.reason << ": cannot make one here: "
+                << std::strerror(errno) << "\n";
+      continue;
+    }
+    std::vector<std::string> names_before = names_in(home_);
+    struct stat before = status_of(path);
+    {
+      auto runtime = start(LineInput::EDITED, {"PROLOG_RUNTIME_HISTORY=" + path.string()},
+                           STDERR_PREFIX + path.string() + ": " + row.reason + "\r\n");
+      ASSERT_TRUE(runtime);
+      expect_answer(*runtime, "X = 1." + ENTER, "X = 1.");
+      expect_answer(*runtime, UP + ENTER, "X = 1.");
+      EXPECT_EQ(as_written(runtime->output()).find(STDERR_PREFIX),
+                as_written(runtime->output()).rfind(STDERR_PREFIX));
+    }
+    struct stat after = status_of(path);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(after.st_mode, before.st_mode);
+    EXPECT_EQ(names_in(home_), names_before);
+    EXPECT_EQ(read_file(target), "secret\n");
+    EXPECT_EQ(status_of(target).st_mode & 07777, 0644u);
+    fs::remove(path);
+  }
+}
+
+// The file ends with the last lines kept, and a line longer than the
+// runtime reads as one query is skipped: 4095 bytes are kept, 4096 not.
+TEST_F(HistoryTest, KeepsExactlyTheLast500LinesOfAtMost4095Bytes) {
+  fs::path file = home_ / ".prolog_runtime_history";
+  struct Row {
+    int line;
+    std::vector<std::string> in_file;
+    std::vector<std::string> kept;  // after `true.` is typed
+  } rows[] = {
+      {__LINE__,
+       {"X = 1.", line_of_length(4095), line_of_length(4096), "X = 2."},
+       {"X = 1.", line_of_length(4095), "X = 2.", "true."}},
+      {__LINE__, {}, {}},  // 510 lines, made below
+  };
+  for (int k = 1; k <= 510; ++k) rows[1].in_file.push_back("X = " + std::to_string(k) + ".");
+  rows[1].kept.assign(rows[1].in_file.begin() + 11, rows[1].in_file.end());
+  rows[1].kept.push_back("true.");
+  ASSERT_EQ(rows[1].kept.size(), 500u);
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.line);
+    std::string bytes;
+    for (const std::string& line : row.in_file) bytes += line + "\n";
+    write_file(file, bytes);
+    auto runtime = start(LineInput::EDITED);
+    ASSERT_TRUE(runtime);
+    expect_answer(*runtime, "true." + ENTER, "true.");
+    std::string expected;
+    for (const std::string& line : row.kept) expected += line + "\n";
+    EXPECT_EQ(read_file(file), expected);
+    expect_answer(*runtime, UP + UP + ENTER, row.kept[row.kept.size() - 2]);
+  }
+}
+
+// A save writes a new file and renames it over the old one, which is
+// never rewritten in place: a kill cannot leave it empty or cut, and a
+// second name of the old file still has the old bytes. The new file takes
+// the mode the old one had.
+TEST_F(HistoryTest, SaveReplacesTheFileWholeAndKeepsItsMode) {
+  fs::path file = home_ / ".prolog_runtime_history";
+  fs::path second_name = home_ / "second_name";
+  write_file(file, "X = 1.\n");
+  ASSERT_EQ(chmod(file.c_str(), 0640), 0);
+  ASSERT_EQ(link(file.c_str(), second_name.c_str()), 0);
+  ino_t before = status_of(file).st_ino;
+  {
+    auto runtime = start(LineInput::EDITED);
+    ASSERT_TRUE(runtime);
+    expect_answer(*runtime, "true." + ENTER, "true.");
+  }
+  struct stat after = status_of(file);
+  EXPECT_NE(after.st_ino, before);
+  EXPECT_EQ(after.st_mode & 07777, 0640u);
+  EXPECT_EQ(read_file(file), "X = 1.\ntrue.\n");
+  EXPECT_EQ(read_file(second_name), "X = 1.\n");
+  EXPECT_EQ(names_in(home_), (std::vector<std::string>{".prolog_runtime_history", "second_name"}));
+}
+
+// A file that cannot be written is given up after one line on standard
+// error; the session goes on with recall for the run.
+TEST_F(HistoryTest, FileThatCannotBeSavedIsGivenUpOnce) {
+  fs::path file = home_ / "missing" / "history";
+  auto runtime = start(LineInput::EDITED, {"PROLOG_RUNTIME_HISTORY=" + file.string()});
+  ASSERT_TRUE(runtime);
+  ASSERT_TRUE(type_at_prompt(*runtime, "X = 1." + ENTER));
+  EXPECT_TRUE(shows(*runtime, STDERR_PREFIX + file.string() +
+                                  ": No such file or directory\r\nX = 1.\r\n?- "))
+      << testing::PrintToString(since_mark(*runtime));
+  expect_answer(*runtime, UP + ENTER, "X = 1.");
+  EXPECT_EQ(since_mark(*runtime).find(STDERR_PREFIX), std::string::npos);
+  EXPECT_EQ(names_in(home_), std::vector<std::string>{});
+}
+
+}  // namespace
+
+}  // namespace terminal_test

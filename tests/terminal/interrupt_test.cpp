@@ -1,0 +1,191 @@
+// Ctrl-C at a terminal stops the running query, or drops the typed line,
+// but not the session; piped input keeps the default SIGINT.
+#include <csignal>
+#include <filesystem>
+#include <string>
+#include <thread>
+
+#include "child_process.h"
+#include "terminal_session.h"
+
+namespace terminal_test {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A conjunction of `n` parent/2 goals: 3^n solutions.
+std::string parent_goals(int n) {
+  std::string goals;
+  for (int i = 1; i <= n; ++i) {
+    goals += (i > 1 ? ", " : "") + std::string("parent(A") + std::to_string(i) +
+             ", B" + std::to_string(i) + ")";
+  }
+  return goals;
+}
+
+// A0 = f(A1, A1, A1, A1), ..., the last level f(x, x, x, x): a term of
+// `levels` cells that writes 4^levels leaves.
+std::string shared_levels(int levels) {
+  std::string goals;
+  for (int i = 0; i < levels; ++i) {
+    std::string below = i + 1 < levels ? std::string("A").append(std::to_string(i + 1)) : "x";
+    goals.append(i > 0 ? ", A" : "A").append(std::to_string(i)).append(" = f(");
+    goals.append(below).append(", ").append(below).append(", ");
+    goals.append(below).append(", ").append(below).append(")");
+  }
+  return goals;
+}
+
+// How long a resize is given to reach the runtime before the next key.
+constexpr auto RESIZE_SETTLES = std::chrono::milliseconds(50);
+
+using InterruptTest = EitherLineInput;
+
+INSTANTIATE_TEST_SUITE_P(, InterruptTest,
+                         testing::Values(LineInput::EDITED, LineInput::PLAIN), name_of);
+
+// Ctrl-C typed right after other keys, while the editor may still be busy
+// with them, must end the line as surely as one typed at rest.
+TEST_P(InterruptTest, CtrlCAtThePromptDropsTheTypedLine) {
+  auto runtime = start(GetParam());
+  ASSERT_TRUE(runtime);
+  for (int round = 0; round < 5; ++round) {
+    SCOPED_TRACE(round);
+    ASSERT_TRUE(type_at_prompt(*runtime, "fail, garbage"));
+    ASSERT_TRUE(runtime->type(CTRL_C));
+    ASSERT_TRUE(shows(*runtime, "\r\n?- ")) << testing::PrintToString(since_mark(*runtime));
+  }
+  expect_answer(*runtime, "true." + ENTER, "true.");
+  EXPECT_EQ(as_written(runtime->output()).find("false."), std::string::npos);
+}
+
+// How a stopped query's "interrupted." must stand on a line of its own, in
+// the bytes the terminal shows (its LF shows as CR LF): after CR LF when
+// the query's output stood inside a line, else after a CR alone, which
+// goes back over the "^C" the terminal echoed.
+bool starts_its_own_line(const std::string& shown, std::size_t notice) {
+  auto ends_with = [&](const std::string& tail) {
+    return notice >= tail.size() && shown.compare(notice - tail.size(), tail.size(), tail) == 0;
+  };
+  return ends_with("\r\r\n") || ends_with("\n\r") || ends_with("^C\r");
+}
+
+// The query runs on until Ctrl-C: millions of solutions, written or not.
+// Then "interrupted." comes on a line of its own, with no "false.", and
+// the session goes on with everything asserted before.
+TEST_P(InterruptTest, CtrlCStopsOnlyTheRunningQuery) {
+  const std::string long_search = parent_goals(18) + ", fail.";
+  struct Row {
+    int line;
+    std::string query;
+    std::string running;  // shown once the query is under way (after the
+                          // echo of the typed query, which ends "fail.")
+    bool typed;           // Ctrl-C typed at the terminal, or SIGINT sent
+    std::string stop;     // shown after `running`, exactly; empty: answers
+                          // were being written, so it may stop anywhere
+  } rows[] = {
+      {__LINE__, "write(started), " + long_search, "fail.\r\nstarted", true,
+       "^C\r\r\ninterrupted.\r\r\n?- "},
+      {__LINE__, "write(started), " + long_search, "fail.\r\nstarted", false,
+       "\r\r\ninterrupted.\r\r\n?- "},
+      {__LINE__, "writeln(started), " + long_search, "fail.\r\nstarted\r\n", true,
+       "^C\rinterrupted.\r\r\n?- "},
+      {__LINE__, "writeln(started), " + long_search, "fail.\r\nstarted\r\n", false,
+       "\rinterrupted.\r\r\n?- "},
+      {__LINE__, parent_goals(12) + ".", "A1 = john", true, ""},
+      {__LINE__, parent_goals(12) + ".", "A1 = john", false, ""},
+      // A query that passed a cut stops like any other.
+      {__LINE__, "writeln(started), parent(P, Q), !, " + long_search, "fail.\r\nstarted\r\n",
+       true, "^C\rinterrupted.\r\r\n?- "},
+      // Writing one term of 4^13 leaves would take a minute.
+      {__LINE__, shared_levels(13) + ", write(A0).", "f(f(f(f(", true, ""},
+      // Millions of unifications of lists of 1700 elements.
+      {__LINE__,
+       "assert(big([" + times("0,", 1699) + "0])), writeln(started), big(L), big(M), " +
+           parent_goals(14) + ", L == M, L = M, fail.",
+       "fail.\r\nstarted\r\n", true, "^C\rinterrupted.\r\r\n?- "},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.line);
+    auto runtime = start(GetParam());
+    ASSERT_TRUE(runtime);
+    expect_answer(*runtime, "assert(likes(a, b))." + ENTER, "true.");
+    ASSERT_TRUE(type_at_prompt(*runtime, row.query + ENTER));
+    ASSERT_TRUE(shows(*runtime, row.running));
+    std::size_t running_until = mark_;
+    if (row.typed) {
+      ASSERT_TRUE(runtime->type(CTRL_C));
+    } else {
+      runtime->send_signal(SIGINT);
+    }
+    ASSERT_TRUE(shows(*runtime, "interrupted.\r\n?- "));
+    std::string stopping = runtime->output().substr(running_until);
+    if (!row.stop.empty()) {
+      EXPECT_EQ(stopping, row.stop);
+    } else {
+      std::size_t notice = stopping.rfind("interrupted.");
+      EXPECT_TRUE(starts_its_own_line(stopping, notice))
+          << testing::PrintToString(stopping.substr(notice < 8 ? 0 : notice - 8));
+      EXPECT_EQ(stopping.find("false."), std::string::npos);
+    }
+    expect_answer(*runtime, "likes(X, Y)." + ENTER, "X = a, Y = b.");
+    expect_answer(*runtime, "likes(b, X)." + ENTER, "false.");
+  }
+}
+
+// A resized window sends SIGWINCH; after a Ctrl-C, at the prompt or in a
+// query, it must not drop the line being typed.
+TEST_P(InterruptTest, ResizeAfterCtrlCKeepsTheLineBeingTyped) {
+  struct Row {
+    int line;
+    std::string before;  // typed before Ctrl-C
+    std::string shown;   // shown before Ctrl-C is typed
+    std::string after;   // shown once the Ctrl-C is taken
+  } rows[] = {
+      {__LINE__, "fail, junk", "fail, junk", "^C\r\n?- "},
+      {__LINE__, "writeln(started), " + parent_goals(18) + ", fail." + ENTER,
+       "fail.\r\nstarted\r\n", "interrupted.\r\n?- "},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.line);
+    auto runtime = start(GetParam());
+    ASSERT_TRUE(runtime);
+    ASSERT_TRUE(type_at_prompt(*runtime, row.before));
+    ASSERT_TRUE(shows(*runtime, row.shown));
+    ASSERT_TRUE(runtime->type(CTRL_C));
+    ASSERT_TRUE(shows(*runtime, row.after)) << testing::PrintToString(since_mark(*runtime));
+    ASSERT_TRUE(type_at_prompt(*runtime, "X = 1"));
+    ASSERT_TRUE(shows(*runtime, "X = 1"));
+    runtime->resize(120, 30);
+    std::this_thread::sleep_for(RESIZE_SETTLES);
+    runtime->resize(250, 24);
+    std::this_thread::sleep_for(RESIZE_SETTLES);
+    expect_answer(*runtime, "." + ENTER, "X = 1.");
+  }
+}
+
+// Without a terminal nothing of the above is set up: SIGINT ends the
+// process as it always did, and no history file is written.
+using PipedInputTest = TerminalSession;
+
+TEST_F(PipedInputTest, KeepsTheDefaultSigintAndWritesNoHistory) {
+  test_support::ChildProcess runtime(
+      test_support::program_command("prolog_runtime", "prolog_runtime"),
+      {"HOME=" + home_.string()});
+  runtime.write_input("true.\n");
+  ASSERT_TRUE(runtime.read_until(
+      [](const std::string& out) {
+        return out == "Interactive PROLOG runtime\r\n?- true.\r\n?- ";
+      },
+      GUARD))
+      << runtime.output();
+  runtime.send_signal(SIGINT);
+  auto status = runtime.wait(GUARD);
+  EXPECT_EQ(status.signal, SIGINT) << test_support::describe(status);
+  EXPECT_TRUE(fs::is_empty(home_));
+}
+
+}  // namespace
+
+}  // namespace terminal_test
