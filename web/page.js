@@ -56,7 +56,20 @@ function show(text, className) {
     shownChars -= output.firstChild.textContent.length;
     output.removeChild(output.firstChild);
   }
-  consoleView.scrollTop = consoleView.scrollHeight;
+  scrollToEnd();
+}
+
+// Once a frame at most: reading the console's height lays the page out,
+// which once per text written made a session of quick queries ten times
+// slower.
+let scrollPending = false;
+function scrollToEnd() {
+  if (scrollPending) return;
+  scrollPending = true;
+  requestAnimationFrame(() => {
+    scrollPending = false;
+    consoleView.scrollTop = consoleView.scrollHeight;
+  });
 }
 
 function showWritten(bytes) {
@@ -73,12 +86,15 @@ let busy = false;
 let ended = false;
 const queued = [];  // lines from the link, typed once the session waits
 
+// The line is made read-only rather than disabled while a query runs, so
+// that it keeps the focus: focusing it again after every answer cost a
+// style pass each time.
 function setBusy(value) {
   busy = value;
-  line.disabled = busy || ended;
+  line.readOnly = busy || ended;
   stopButton.disabled = !busy;
   restartButton.disabled = busy;
-  if (!line.disabled) line.focus();
+  if (document.activeElement !== line && !line.readOnly) line.focus();
 }
 
 function send(message) {
@@ -166,7 +182,7 @@ line.addEventListener('keydown', (event) => {
   action();
 });
 consoleView.addEventListener('click', () => {
-  if (!line.disabled && getSelection().isCollapsed) line.focus();
+  if (getSelection().isCollapsed) line.focus();
 });
 stopButton.addEventListener('click', () => startSession(STOPPED));
 restartButton.addEventListener('click', () => startSession(''));

@@ -39,10 +39,10 @@ async function withPage(url, use) {
   }
 }
 
-// Waits until the page waits for a line again, and returns its output.
+// Waits until the page waits for a line again (or the session has ended),
+// and returns its output.
 async function settled(tab) {
-  await tab.waitFor(`!document.getElementById('line').disabled ||
-    !document.getElementById('restart').disabled`, 60000);
+  await tab.waitFor(`!document.getElementById('restart').disabled`, 60000);
   return tab.evaluate(shownText);
 }
 
@@ -91,7 +91,7 @@ describe('the single-file page, opened from disk', () => {
       await typeLine(tab, 'assert(kept).');
       await typeLine(tab, 'halt.');
       assert.match(await tab.evaluate(statusText), /ended \(exit code 0\)/);
-      assert.equal(await tab.evaluate(`document.getElementById('line').disabled`), true);
+      assert.equal(await tab.evaluate(`document.getElementById('line').readOnly`), true);
       await restart(tab);
       assert.equal(await tab.evaluate(statusText), '');
       assert.match(await typeLine(tab, 'kept.'), /\?- kept\.\nfalse\.\n\?- $/);
@@ -122,11 +122,11 @@ describe('the single-file page, opened from disk', () => {
       for (const deep of BEYOND_BROWSER_STACK) {
         await restart(tab);
         for (const text of deep.lines) {
-          if (await tab.evaluate(`document.getElementById('line').disabled`)) break;
+          if (await tab.evaluate(`document.getElementById('line').readOnly`)) break;
           await typeLine(tab, text);
         }
         assert.match(await tab.evaluate(statusText), /deeper than this browser/, deep.name);
-        assert.equal(await tab.evaluate(`document.getElementById('line').disabled`), true);
+        assert.equal(await tab.evaluate(`document.getElementById('line').readOnly`), true);
       }
       await restart(tab);
       assert.match(await typeLine(tab, 'parent(john, X).'), /X = mary\.\n\?- $/);
