@@ -9,13 +9,14 @@
 
 #include <cstring>
 
-// The page's side. Module.write takes a copy of the bytes, since the view
-// of the module's memory is only good until the next call. An exit throws
-// a value of its own, which run_at_landing catches; the frames between are
-// dropped (the runtime keeps nothing with a destructor on its stack) and
-// the module's stack pointer is put back as it was at the landing.
+// The page's side. Module.write receives a view of the module's memory,
+// good only until the module runs again: the page copies what it keeps,
+// without an allocation per text written. An exit throws a value of its
+// own, which run_at_landing catches; the frames between are dropped (the
+// runtime keeps nothing with a destructor on its stack) and the module's
+// stack pointer is put back as it was at the landing.
 EM_JS(void, hand_to_page, (const void* data, std::uint32_t length), {
-  Module.write(HEAPU8.slice(data, data + length));
+  Module.write(HEAPU8.subarray(data, data + length));
 });
 EM_JS(void, leave_for_landing, (std::uint32_t code), {
   throw { programExit: code };

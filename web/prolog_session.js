@@ -4,7 +4,8 @@
 // file, so both see the same calls.
 
 // `module` is the instance createPrologModule made; `write` receives each
-// text the runtime writes, as a Uint8Array of its own.
+// text the runtime writes, as a Uint8Array view of the module's memory that
+// is good only until the module runs again: copy what is kept.
 function openPrologSession(module, write) {
   module.write = write;
   const ENDED = 1;

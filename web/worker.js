@@ -14,26 +14,29 @@ if (typeof createPrologModule === 'undefined') {
 
 const OUTPUT_DELAY_MS = 50;
 const encoder = new TextEncoder();
-let written = [];
+// The bytes written since they were last sent, copied out of the module's
+// memory into one buffer that grows as needed.
+let written = new Uint8Array(65536);
+let used = 0;
 let sentAt = 0;
 
 function sendOutput() {
-  if (written.length > 0) {
-    const size = written.reduce((sum, bytes) => sum + bytes.length, 0);
-    const output = new Uint8Array(size);
-    let at = 0;
-    for (const bytes of written) {
-      output.set(bytes, at);
-      at += bytes.length;
-    }
-    written = [];
+  if (used > 0) {
+    const output = written.slice(0, used);
+    used = 0;
     postMessage({ output }, [output.buffer]);
   }
   sentAt = performance.now();
 }
 
 function write(bytes) {
-  written.push(bytes);
+  if (used + bytes.length > written.length) {
+    const larger = new Uint8Array(2 * (used + bytes.length));
+    larger.set(written.subarray(0, used));
+    written = larger;
+  }
+  written.set(bytes, used);
+  used += bytes.length;
   if (performance.now() - sentAt >= OUTPUT_DELAY_MS) sendOutput();
 }
 
