@@ -1,10 +1,15 @@
 #!/usr/bin/env bash
-# Figures of the web page (docs/web.md), as Markdown for bench/RESULTS.md:
-# the module's and the page's sizes, raw and gzipped; the time from opening
-# the page to its first answer, against loading an empty page; and the time
-# per query of the scripted session (make_session.sh ours session, 200
-# queries) answered by the module under node and by the page in Chromium,
-# against the native program on the same session, all in one run.
+# Figures of the web page (docs/web.md), as Markdown for bench/RESULTS.md,
+# all measured in one run:
+#  - the sizes of the module, its glue and the pages, raw and gzipped;
+#  - the time from opening the single-file page with ?q=parent(X, Y). to
+#    that answer, against loading an empty page from disk;
+#  - the scripted session (make_session.sh ours session, its 199 queries
+#    before halt) answered by the native build in-process through the same
+#    session calls (web/native_session.cpp, the reference), by the module
+#    under node, by the page in Chromium (worker, messages, console), and by
+#    the native program through a pipe (session_driver), as a user runs it,
+#    the driver and the program sharing one CPU as in bench/compare.sh.
 #   bench/web.sh              RUNS=N to change the count (15)
 # Builds what is missing: build-web (scripts/web.sh) and the native build.
 set -euo pipefail
@@ -12,10 +17,10 @@ cd "$(dirname "$0")/.."
 runs=${RUNS:-15}
 [ -f build-web/index.html ] || bash scripts/web.sh --no-tests >/dev/null
 [ -f build/build.ninja ] || cmake -S . -B build -G Ninja >/dev/null
-cmake --build build --target prolog_runtime session_driver prompt_echo >/dev/null
+cmake --build build --target prolog_runtime session_driver native_session >/dev/null
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-bench/make_session.sh ours session >"$work/session"
+bench/make_session.sh ours session | grep -vx 'halt.' >"$work/session"
 queries=$(wc -l <"$work/session")
 
 echo "| file | bytes | gzipped |"
@@ -26,26 +31,30 @@ for file in build-web/site/prolog.wasm build-web/site/prolog.js build-web/site/w
 done
 echo
 
-# The native program fed by the lockstep driver, and the driver's round
-# trips alone (a program that only prompts): their difference is the work.
-driver=build/bench/session/session_driver
-native=$($driver --runs "$runs" "$work/session" -- build/prolog_runtime/prolog_runtime)
-floor=$($driver --runs "$runs" "$work/session" -- build/bench/session/prompt_echo)
 field() { sed -n "s/.*$1=\([0-9.]*\).*/\1/p" <<<"$2"; }
-native_ms=$(field median_wall_ms "$native")
-floor_ms=$(field median_wall_ms "$floor")
-web=$(node bench/web_bench.mjs "$work/session" "$runs")
-value() { sed -n "s/^$1=//p" <<<"$web"; }
+native=$(build/bench/web/native_session "$work/session" "$runs")
+pin=()
+command -v taskset >/dev/null && pin=(taskset -c "$(($(nproc) - 1))")
+piped=$("${pin[@]}" build/bench/session/session_driver --runs "$runs" "$work/session" -- \
+  build/prolog_runtime/prolog_runtime)
+web=$(node bench/web/web_bench.mjs "$work/session" "$runs")
 
-awk -v q="$queries" -v native="$native_ms" -v floor="$floor_ms" \
-  -v node="$(value node_ms)" -v page="$(value page_ms)" \
-  -v first="$(value first_answer_ms)" -v empty="$(value empty_page_ms)" 'BEGIN {
-  work = native - floor
-  printf "| what | ms | ratio |\n|---|---|---|\n"
-  printf "| opening the page to its first answer (`?q=parent(X%%2C%%20Y).`) | %.1f | %.1fx an empty page |\n", first, first / empty
+awk -v q="$queries" -v native="$(field median_ms "$native")" \
+  -v piped="$(field median_wall_ms "$piped")" \
+  -v node="$(field node_ms "$web")" -v page="$(field page_ms "$web")" \
+  -v page_min="$(field page_min_ms "$web")" -v page_max="$(field page_max_ms "$web")" \
+  -v first="$(field first_answer_ms "$web")" -v empty="$(field empty_page_ms "$web")" '
+function row(what, ms, ratio) {
+  printf "| %s | %.2f | %.1f | %.2fx |\n", what, ms, 1000 * ms / q, ratio
+}
+BEGIN {
+  printf "| %d queries, answered by | ms | µs a query | ratio |\n|---|---|---|---|\n", q
+  row("the native build, in-process, through the session calls (reference)", native, 1)
+  row("the module under node, in-process", node, node / native)
+  row("the page in Chromium: worker, messages, console", page, page / native)
+  row("the native program through a pipe, one read a query", piped, piped / native)
+  printf "\nThe page'"'"'s runs spread from %.0f to %.0f ms.\n", page_min, page_max
+  printf "\n| opening | ms | ratio |\n|---|---|---|\n"
   printf "| an empty page from disk, loaded (reference) | %.1f | 1.0x |\n", empty
-  printf "| session of %d queries, native program through a pipe, less the pipe round trips (reference) | %.2f (%.1f µs a query) | 1.0x |\n", q, work, 1000 * work / q
-  printf "| the same, module under node, in-process | %.2f (%.1f µs a query) | %.2fx |\n", node, 1000 * node / q, node / work
-  printf "| the same, page in Chromium: worker, messages and console | %.2f (%.1f µs a query) | %.2fx |\n", page, 1000 * page / q, page / work
-  printf "| native program through a pipe, round trips included | %.2f | %.2fx |\n", native, native / work
+  printf "| the single-file page from disk, `?q=parent(X%%2C%%20Y).` to that answer | %.1f | %.1fx |\n", first, first / empty
 }'

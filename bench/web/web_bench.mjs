@@ -1,36 +1,49 @@
 // Times the web page's module and page on one scripted session, for
 // bench/web.sh: prints key=value lines.
-//   node bench/web_bench.mjs SCRIPT RUNS
+//   node bench/web/web_bench.mjs SCRIPT RUNS
 // - node_ms: the session answered by the module in-process under node,
-//   line by line (median of RUNS);
+//   line by line, its output taken as the page's worker takes it (median
+//   of RUNS);
 // - page_ms: the same lines run by the single-file page in Chromium as a
 //   ?q= link, from the first prompt to the last answer, through the worker
-//   and the page's console (median of RUNS, a fresh tab each);
+//   and the page's console (median of RUNS, a fresh tab each; page_min_ms
+//   and page_max_ms, its spread);
 // - first_answer_ms: opening the page with ?q=parent(X, Y). until that
 //   answer is shown, from the tab's navigation start; empty_page_ms: the
 //   load of an empty page from disk, the reference (medians of RUNS).
 import { readFileSync, writeFileSync, mkdtempSync } from 'node:fs';
+import { createRequire } from 'node:module';
 import os from 'node:os';
 import path from 'node:path';
 
-import { launchChromium } from '../tests/web/chromium.mjs';
-import { bytesOf, gatheringSession, loadModule } from '../tests/web/module.mjs';
+import { launchChromium } from '../../tests/web/chromium.mjs';
+import { bytesOf, loadModule, moduleDir } from '../../tests/web/module.mjs';
 
 const [scriptFile, runsText] = process.argv.slice(2);
 const runs = Number(runsText);
 const lines = readFileSync(scriptFile, 'utf8').split('\n').filter((line) => line !== '');
-const page = path.resolve(path.dirname(new URL(import.meta.url).pathname), '../build-web/index.html');
+const page = path.resolve(moduleDir, '../index.html');
+const require = createRequire(import.meta.url);
+const { openPrologSession } = require(path.join(moduleDir, 'prolog_session.js'));
 
 const median = (values) => values.sort((a, b) => a - b)[Math.floor(values.length / 2)];
 
 async function timeModule() {
   const module = await loadModule();
+  const reads = lines.map((line) => bytesOf(line + '\n'));
+  // Copied out as the page's worker copies them: into one buffer.
+  const written = new Uint8Array(1 << 22);
+  let used = 0;
+  const session = openPrologSession(module, (bytes) => {
+    written.set(bytes, used);
+    used += bytes.length;
+  });
   const times = [];
   for (let run = 0; run <= runs; ++run) {
-    const session = gatheringSession(module);
+    used = 0;
     const start = performance.now();
     session.start();
-    for (const line of lines) if (session.answer(bytesOf(line + '\n')).ended) break;
+    for (const read of reads) session.answer(read);
     if (run > 0) times.push(performance.now() - start);  // run 0 warms up
   }
   return median(times);
@@ -45,13 +58,12 @@ async function timePage(browser) {
   const times = [];
   for (let run = 0; run <= runs; ++run) {
     const tab = await browser.open(link);
-    // The last line is halt.: its answer is the session's end.
     await tab.waitFor(`${answerMark(lines.length)} !== undefined`, 60000);
     const time = await tab.evaluate(`${answerMark(lines.length)} - ${answerMark(0)}`);
     if (run > 0) times.push(time);
     await tab.close();
   }
-  return median(times);
+  return times;
 }
 
 async function timeOpening(browser, url, expression) {
@@ -71,7 +83,10 @@ writeFileSync(empty, '<!DOCTYPE html><title>empty</title><p>empty</p>');
 console.log(`node_ms=${(await timeModule()).toFixed(2)}`);
 const browser = await launchChromium();
 try {
-  console.log(`page_ms=${(await timePage(browser)).toFixed(2)}`);
+  const pageTimes = await timePage(browser);
+  console.log(`page_ms=${median(pageTimes).toFixed(2)}`);
+  console.log(`page_min_ms=${Math.min(...pageTimes).toFixed(2)}`);
+  console.log(`page_max_ms=${Math.max(...pageTimes).toFixed(2)}`);
   console.log(`first_answer_ms=${(await timeOpening(browser, `file://${page}?q=parent(X%2C%20Y).`,
     answerMark(1))).toFixed(2)}`);
   console.log(`empty_page_ms=${(await timeOpening(browser, `file://${empty}`,
