@@ -11,7 +11,7 @@
 // - first_answer_ms: opening the page with ?q=parent(X, Y). until that
 //   answer is shown, from the tab's navigation start; empty_page_ms: the
 //   load of an empty page from disk, the reference (medians of RUNS).
-import { readFileSync, writeFileSync, mkdtempSync } from 'node:fs';
+import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { createRequire } from 'node:module';
 import os from 'node:os';
 import path from 'node:path';
@@ -77,7 +77,8 @@ async function timeOpening(browser, url, expression) {
   return median(times);
 }
 
-const empty = path.join(mkdtempSync(path.join(os.tmpdir(), 'web-bench-')), 'empty.html');
+const scratch = mkdtempSync(path.join(os.tmpdir(), 'web-bench-'));
+const empty = path.join(scratch, 'empty.html');
 writeFileSync(empty, '<!DOCTYPE html><title>empty</title><p>empty</p>');
 
 console.log(`node_ms=${(await timeModule()).toFixed(2)}`);
@@ -93,4 +94,5 @@ try {
     `performance.getEntriesByType('navigation')[0].loadEventEnd`)).toFixed(2)}`);
 } finally {
   await browser.close();
+  rmSync(scratch, { recursive: true, force: true });
 }
