@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "arena.h"
+#include "checks.h"
 #include "platform.h"
 
 namespace prolog {
@@ -49,6 +50,7 @@ const char* read_line() {
 }
 
 const char* take_read(const char* bytes, std::uint32_t count) {
+  PROLOG_REQUIRE(count <= MAX_LINE_LENGTH);
   std::memcpy(runtime.arena.input_line, bytes, count);
   return end_line(count);
 }
