@@ -1,10 +1,11 @@
 // The platform layer: the few operating-system services the three programs
 // use, in the shape of the kernel32/user32 calls they were written against.
 // It is the only code that includes OS headers: one file per platform
-// (posix.cpp, win32.cpp). The calls a test or a variant may replace go
-// through one table, `syscalls`, whose entries start as the platform's own
-// (DEFAULT_SYSCALLS); a variant overrides one entry at a time and may call
-// the default from its own (variants/ holds the ones the tests use).
+// (posix.cpp, win32.cpp, browser.cpp). The calls a test or a variant may
+// replace go through one table, `syscalls`, whose entries start as the
+// platform's own (DEFAULT_SYSCALLS); a variant overrides one entry at a
+// time and may call the default from its own (variants/ holds the ones the
+// tests use).
 //
 // Invariants:
 //  1. Every call is made from one thread at a time, and entries are
@@ -15,7 +16,8 @@
 //     (a short write or an interrupted call is continued), so nothing is
 //     buffered here.
 //  3. exit_process never returns and runs no cleanup of the program's own;
-//     an entry that returns is followed by the default.
+//     an entry that returns is followed by the default. In a web page it
+//     ends the work of run_on_stack instead of a process.
 #pragma once
 
 #include <cstddef>

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "arena.h"
+#include "checks.h"
 #include "platform.h"
 
 namespace prolog {
@@ -45,6 +46,12 @@ const char* read_line() {
   std::uint32_t count = 0;
   os::read_file(runtime.console.input, runtime.arena.input_line, MAX_LINE_LENGTH,
                 &count);
+  return end_line(count);
+}
+
+const char* take_read(const char* bytes, std::uint32_t count) {
+  PROLOG_REQUIRE(count <= MAX_LINE_LENGTH);
+  std::memcpy(runtime.arena.input_line, bytes, count);
   return end_line(count);
 }
 

@@ -31,6 +31,11 @@ void write_line_alone(const char* text);
 // Reads one query text into the input line and returns it.
 const char* read_line();
 
+// Takes the bytes of one read that a host delivers itself (session.h) into
+// the input line, as read_line takes a read of the input stream; no bytes
+// at all is the end of the input. REQUIRES: count <= MAX_LINE_LENGTH.
+const char* take_read(const char* bytes, std::uint32_t count);
+
 // Reads lines from a terminal, which shows the prompt itself: a line
 // editor, or the terminal's own line input.
 void read_from_terminal(TerminalReader reader);

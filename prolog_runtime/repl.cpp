@@ -2,6 +2,7 @@
 
 #include "console.h"
 #include "platform.h"
+#include "program.h"
 #include "reader.h"
 #include "solver.h"
 
@@ -10,14 +11,7 @@ namespace prolog {
 namespace {
 
 [[noreturn]] void run_loop() {
-  for (;;) {
-    const char* text = prompt_and_read_line("?- ");
-    if (text[0] != '\0') {
-      answer_query_line();
-    } else if (input_ended()) {
-      os::exit_process(0);
-    }
-  }
+  for (;;) answer_read(prompt_and_read_line(PROMPT));
 }
 
 }  // namespace
@@ -31,6 +25,21 @@ void answer_query_line() {
     return;
   }
   run_query(chain);
+  runtime.query.unwinding = Unwind::NONE;
+}
+
+void answer_read(const char* text) {
+  if (text[0] != '\0') {
+    answer_query_line();
+  } else if (input_ended()) {
+    os::exit_process(0);
+  }
+}
+
+void start_hosted_loop() {
+  runtime.run.loop_running = true;
+  reset_query_state();
+  run_query(initial_query());
   runtime.query.unwinding = Unwind::NONE;
 }
 

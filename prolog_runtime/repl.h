@@ -15,4 +15,18 @@ void enter_repl();
 // rather than nesting one.
 void answer_query_line();
 
+// The loop's prompt, written before each read.
+constexpr const char* PROMPT = "?- ";
+
+// Answers the text of one read, in the input line, as the loop does: a
+// query text is answered, an empty one only prompts again, and a read that
+// delivered nothing ends the process (exit code 0).
+void answer_read(const char* text);
+
+// Starts the loop for a host that hands it each read itself (session.h):
+// proves `main`, whose `repl`, like every later one, then restarts the
+// host's loop instead of starting one that reads; returns once the banner
+// is written.
+void start_hosted_loop();
+
 }  // namespace prolog

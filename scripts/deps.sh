@@ -76,6 +76,9 @@ BENCH_PACKAGES=(swi-prolog-nox gprolog)
 # The libFuzzer target in fuzz/: clang and its fuzzer and sanitizer runtimes;
 # llvm-14 for the coverage report (fuzz/coverage.sh).
 FUZZ_PACKAGES=(clang libclang-rt-14-dev llvm-14)
+# The web page (scripts/web.sh): emscripten (with its node and binaryen) to
+# build it, Chromium to test it in.
+WEB_PACKAGES=(emscripten nodejs chromium ninja-build cmake)
 # The release packages (scripts/package.sh): dpkg-shlibdeps works out the
 # Debian package's dependencies.
 PACKAGE_PACKAGES=(dpkg-dev)

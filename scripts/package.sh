@@ -4,8 +4,9 @@
 #   build/        NAME-VERSION-Linux.tar.gz and NAME_VERSION_ARCH.deb
 #   build-win32/  NAME-VERSION-win32.zip   (cmake/toolchain-mingw32.cmake)
 #   build-win64/  NAME-VERSION-win64.zip   (cmake/toolchain-mingw64.cmake)
-# and beside each zip the Windows installer NAME-VERSION-winBITS.msi of the
-# same build (scripts/msi.sh).
+#                 and beside each Windows zip the installer
+#                 NAME-VERSION-winBITS.msi of the same build (scripts/msi.sh)
+#   build-web/    NAME-VERSION-web.zip     (scripts/web.sh: the web page)
 # A Windows build is made for each toolchain file present, with the Win32
 # orvexqt5.dll where SQLite's source can be had (scripts/sqlite_source.sh),
 # else with the recording library, as scripts/windows.sh builds them.
@@ -39,6 +40,17 @@ for toolchain in cmake/toolchain-mingw*.cmake; do
     -DORVEXQT5_SQLITE_DIR="$sqlite_dir"
   bash scripts/msi.sh "build-win$bits" "$dist"
 done
+# The web page: the single-file index.html, which works opened from disk,
+# and the plain page in site/, for serving.
+bash scripts/web.sh --no-tests >/dev/null
+version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' build/CMakeCache.txt)
+web=veduv-programs-$version-web
+rm -rf "${dist:?}/$web" "$dist/$web.zip"
+mkdir "$dist/$web"
+cp build-web/index.html "$dist/$web/"
+cp -r build-web/site "$dist/$web/site"
+(cd "$dist" && cmake -E tar cf "$web.zip" --format=zip "$web")
+rm -rf "${dist:?}/$web"
 # CPack's working folder is of no use once the packages are made.
 rm -rf "$dist/_CPack_Packages"
 ls -1 "$dist"

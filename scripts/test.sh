@@ -24,6 +24,9 @@ ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 UBSAN_OPTIONS=print_stacktrace=1 \
   build_and_test build-asan -DSANITIZE=ON -DCMAKE_BUILD_TYPE=Debug
 # The Windows build, tested by the same test list under wine.
 bash scripts/windows.sh
+# The web page: the runtime compiled to WebAssembly, tested under node and
+# in headless Chromium (scripts/web.sh).
+bash scripts/web.sh
 # The release packages, made from the builds above, then unpacked and run
 # as a user would (tests/packages/check_packages.sh).
 bash scripts/package.sh dist

@@ -7,6 +7,8 @@
 #            lintian, a manual page for every program and a changelog of
 #            the package's version, then the programs run from the tree
 #            `dpkg-deb -x` unpacks
+#   -web.zip the web page: the single-file page and the plain one; the
+#            plain page's module answers the node tests (tests/web/)
 #   .zip     one per Windows toolchain file (cmake/toolchain-mingw*.cmake):
 #            the programs and orvexqt5.dll side by side; the 64-bit ones
 #            run under wine64, the 32-bit ones under wine where this machine
@@ -132,4 +134,13 @@ if [ -e "$source_dir/cmake/toolchain-mingw32.cmake" ]; then
     echo "win32 msi: tables and files read only, not installed; this machine's kernel runs no 32-bit programs"
   fi
 fi
+echo "=== $name-$version-web.zip"
+zip=$(only_match "web archive" "$dist/$name-$version-web.zip")
+mkdir "$scratch/web"
+(cd "$scratch/web" && cmake -E tar xf "$zip")
+root=$scratch/web/$name-$version-web
+expect_files "$root" index.html site/index.html site/page.js site/worker.js \
+  site/prolog_session.js site/prolog.js site/prolog.wasm site/style.css
+PROLOG_WEB_MODULE=$root/site node --test "$source_dir/tests/web/module.test.mjs" | tail -8
+
 echo "packages in $dist: all checks passed"
