@@ -55,6 +55,17 @@ CellRef new_copy_of(CellRef var, std::int32_t& variables) {
   return fresh;
 }
 
+// What `copy` makes of cell t, made only the first time this walk of
+// `table` meets t: a cell reached along many paths is copied once.
+template <typename Copy>
+CellRef once_per_cell(CellTable table, CellRef t, Copy copy) {
+  CellRef before = entry_of(table, t);
+  if (before != NO_ENTRY) return before;
+  CellRef made = copy();
+  set_entry(table, t, made);
+  return made;
+}
+
 // Copies n argument links, the rest of the chain first, each argument by
 // `copy_child`.
 template <typename Direction, typename CopyChild>
@@ -176,14 +187,11 @@ CellRef copy_term(CellRef t, StoreCopy& copy) {
     return found != NO_CELL ? found : new_copy_of<IntoStore>(t, copy.variables);
   }
   auto copy_child = [&copy](CellRef child) { return copy_term<shared>(child, copy); };
+  auto copy_it = [&] { return copy_cell<IntoStore>(cell, copy_child); };
   if constexpr (shared) {
-    CellRef before = entry_of(CellTable::QUERY_JOINED, t);
-    if (before != NO_ENTRY) return before;
-    CellRef stored = copy_cell<IntoStore>(cell, copy_child);
-    set_entry(CellTable::QUERY_JOINED, t, stored);
-    return stored;
+    return once_per_cell(CellTable::QUERY_JOINED, t, copy_it);
   } else {
-    return copy_cell<IntoStore>(cell, copy_child);
+    return copy_it();
   }
 }
 
@@ -227,15 +235,12 @@ CellRef rename_term(CellRef t, Renaming& renaming) {
   auto rename_child = [&renaming](CellRef child) {
     return rename_term<shared>(child, renaming);
   };
+  auto rename_it = [&] { return copy_cell<OutOfStore>(cell, rename_child); };
   if constexpr (shared) {
-    CellRef before = entry_of(CellTable::STORE_RENAMED, t);
-    if (before != NO_ENTRY) return before;
-    CellRef fresh = copy_cell<OutOfStore>(cell, rename_child);
-    set_entry(CellTable::STORE_RENAMED, t, fresh);
-    return fresh;
+    return once_per_cell(CellTable::STORE_RENAMED, t, rename_it);
   } else {
     if (!take(renaming, cell.tag == TAG_STRUCT ? 1 + arity_of(cell) : 1)) return NO_CELL;
-    return copy_cell<OutOfStore>(cell, rename_child);
+    return rename_it();
   }
 }
 
