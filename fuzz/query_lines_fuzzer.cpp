@@ -11,6 +11,7 @@
 #include "alternative_budget.h"
 #include "arena.h"
 #include "arena_map.h"
+#include "console.h"
 #include "runtime.h"
 #include "exhausted.h"
 #include "fuzz_input.h"
@@ -24,16 +25,12 @@ namespace {
 
 using namespace prolog;
 
-// One read's worth of text: trailing CR and LF go, as read_line drops them,
-// and a text that is empty then (or starts with a NUL) only prompts again.
+// One read's worth of text, answered as the interactive loop answers a
+// read: its trailing CR and LF go, and a text that is empty then only
+// prompts again.
 void answer_text(const std::uint8_t* text, std::size_t length) {
-  while (length > 0 && (text[length - 1] == '\r' || text[length - 1] == '\n')) {
-    --length;
-  }
-  std::memcpy(runtime.arena.input_line, text, length);
-  runtime.arena.input_line[length] = '\0';
-  if (runtime.arena.input_line[0] == '\0') return;
-  answer_query_line();
+  answer_read(take_read(reinterpret_cast<const char*>(text),
+                        static_cast<std::uint32_t>(length)));
   fuzz_checks::check_after_line(runtime.arena.input_line);
 }
 
