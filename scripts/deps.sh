@@ -6,13 +6,17 @@
 # scripts a script starts do not fetch them again.
 export APT_UPDATED=${APT_UPDATED:-}
 
+# Another apt or dpkg may hold the package locks (an unattended upgrade, a
+# second script): wait for it instead of failing at once.
+APT_LOCK_WAIT=(-o DPkg::Lock::Timeout=600)
+
 refresh_package_lists() {
-  apt-get update -qq </dev/null
+  apt-get "${APT_LOCK_WAIT[@]}" update -qq </dev/null
   APT_UPDATED=1
 }
 
 apt_install() {
-  DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends \
+  DEBIAN_FRONTEND=noninteractive apt-get "${APT_LOCK_WAIT[@]}" install -y -qq --no-install-recommends \
     "$@" </dev/null
 }
 
