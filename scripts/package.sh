@@ -29,15 +29,17 @@ package() {  # package BUILD_DIR [cmake options...]
 }
 
 package build
+windows_library=win32
 sqlite_dir=$(bash scripts/sqlite_source.sh 2>/dev/null) || {
   sqlite_dir=""
+  windows_library=recording
   echo "=== the Windows zips hold the recording orvexqt5.dll: SQLite's source cannot be had here"
 }
 for toolchain in cmake/toolchain-mingw*.cmake; do
   bits=${toolchain#cmake/toolchain-mingw}
   bits=${bits%.cmake}
   package "build-win$bits" -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
-    -DORVEXQT5_SQLITE_DIR="$sqlite_dir"
+    -DORVEXQT5_SQLITE_DIR="$sqlite_dir" -DORVEXQT5_LIBRARY="$windows_library"
   bash scripts/msi.sh "build-win$bits" "$dist"
 done
 # The web page: the single-file index.html, which works opened from disk,

@@ -7,6 +7,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/deps.sh
 install_missing "${RUNTIME_PACKAGES[@]}"
-cmake -S . -B build-runtime -G Ninja -DBUILD_TESTING=OFF -DBUILD_BENCHMARKS=OFF >/dev/null
+cmake -S . -B build-runtime -G Ninja -DBUILD_TESTING=OFF -DBUILD_BENCHMARKS=OFF \
+  -DORVEXQT5_LIBRARY=recording >/dev/null
 cmake --build build-runtime --target prolog_runtime
 exec build-runtime/prolog_runtime/prolog_runtime

@@ -48,7 +48,8 @@ cmake --build build -j "$jobs"
 build_windows() {
   echo "=== $1"
   cmake -S . -B "$1" -G Ninja -DWARNINGS_AS_ERRORS=ON \
-    -DCMAKE_TOOLCHAIN_FILE="cmake/$2" -DORVEXQT5_SQLITE_DIR="$sqlite_dir" |
+    -DCMAKE_TOOLCHAIN_FILE="cmake/$2" -DORVEXQT5_SQLITE_DIR="$sqlite_dir" \
+    -DORVEXQT5_LIBRARY="$window_library" |
     { [ "$window_library" = recording ] || grep '^-- orvexqt5' || true; }
   cmake --build "$1" -j "$jobs"
 }
