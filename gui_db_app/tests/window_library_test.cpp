@@ -29,10 +29,10 @@ std::string read_file(const std::string& path) {
 }
 
 // Runs gui_db_app in `work`, its window closed by the library soon after
-// the event loop starts; the library writes its window title and debug
-// pane to report.txt. With `file_limit_kib`, a shell starts it with files
-// limited to that size (RLIMIT_FSIZE, SIGXFSZ ignored), so every write past
-// it fails as on a full disk.
+// the event loop starts; the library writes its window title, status bar
+// and debug pane to report.txt. With `file_limit_kib`, a shell starts it
+// with files limited to that size (RLIMIT_FSIZE, SIGXFSZ ignored), so every
+// write past it fails as on a full disk.
 test_support::RunResult run_closing_soon(const ScratchDir& work,
                                          int file_limit_kib = 0) {
   Launch launch = with_default_library("gui_db_app");
@@ -48,6 +48,16 @@ test_support::RunResult run_closing_soon(const ScratchDir& work,
   launch.environment.push_back("ORVEX_REPORT=report.txt");
   return test_support::run_to_end(launch.command, "", launch.environment,
                                   work.path());
+}
+
+// What the report says after "status bar: ": the status bar's text when
+// the window closed.
+std::string status_bar(const std::string& report) {
+  const std::string label = "\nstatus bar: ";
+  std::size_t start = report.find(label);
+  if (start == std::string::npos) return "(no status bar in the report)";
+  start += label.size();
+  return report.substr(start, report.find('\n', start) - start);
 }
 
 // What the host's sqlite3 prints for `sql` on the database `file`.
@@ -77,6 +87,7 @@ TEST_F(GuiDbAppOnWindowLibrary, ClosedWindowEndsTheRunLeavingACommittedDatabase)
   EXPECT_EQ(report.substr(0, report.find('\n')),
             "window title: vEduv Qt5 Console / DEBUG");
   EXPECT_EQ(report.find("error:"), std::string::npos) << report;
+  EXPECT_EQ(status_bar(report), "Program finished - close the window to exit");
   EXPECT_NE(report.find("\n./DATA committed\n"), std::string::npos) << report;
   EXPECT_NE(report.find("ZOdudUdDatabaseClose(1)\n./DATA closed\n"), std::string::npos)
       << report;
@@ -104,6 +115,8 @@ TEST_F(GuiDbAppOnWindowLibrary, ExistingDatabaseIsOpenedAgainAndGetsARow) {
 
 // A directory where the database file belongs cannot be opened: the
 // library says so at each database step and the run still ends normally.
+// The status bar keeps the reason, the failed opening, until the window
+// closes: what follows from it and the program's finish do not cover it.
 TEST_F(GuiDbAppOnWindowLibrary, DatabaseThatCannotBeOpenedIsReportedNotFatal) {
   std::filesystem::create_directory(work_.file("DATA"));
   test_support::RunResult run = run_closing_soon(work_);
@@ -121,6 +134,10 @@ TEST_F(GuiDbAppOnWindowLibrary, DatabaseThatCannotBeOpenedIsReportedNotFatal) {
   EXPECT_NE(report.find("ZOdudUdDatabaseClose(1)\nerror: ./DATA is not open\n"),
             std::string::npos)
       << report;
+  EXPECT_NE(report.find("ZOdudUdMarkProgramFinished()\n"), std::string::npos)
+      << report;
+  EXPECT_EQ(status_bar(report),
+            "cannot open ./DATA: unable to open database file");
 }
 
 // A write that fails (here: past a file size limit that the report still
@@ -133,12 +150,13 @@ TEST_F(GuiDbAppOnWindowLibrary, DatabaseThatCannotBeWrittenLeavesNoNewFile) {
     int line;
     bool data_exists_before;
     const char* error;
+    std::string status;  // how the status bar starts when the window closes
   };
   const Row rows[] = {
       // The new file's schema is written at commit, and fails there.
-      {__LINE__, false, "error: cannot commit ./DATA: "},
+      {__LINE__, false, "error: cannot commit ./DATA: ", "cannot commit ./DATA: "},
       // The existing file's journal cannot be written.
-      {__LINE__, true, "error: cannot open ./DATA: "},
+      {__LINE__, true, "error: cannot open ./DATA: ", "cannot open ./DATA: "},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.line);
@@ -151,6 +169,7 @@ TEST_F(GuiDbAppOnWindowLibrary, DatabaseThatCannotBeWrittenLeavesNoNewFile) {
     EXPECT_EQ(describe(run_closing_soon(work, 3).status), "exit 0");
     std::string report = read_file(work.file("report.txt"));
     EXPECT_NE(report.find(row.error), std::string::npos) << report;
+    EXPECT_EQ(status_bar(report).substr(0, row.status.size()), row.status);
     EXPECT_EQ(std::filesystem::exists(work.file("DATA")),
               row.data_exists_before);
     EXPECT_EQ(read_file(work.file("DATA")), before);

@@ -172,7 +172,7 @@ std::int32_t ORVEXQT5_CALL ZOdudUdDatabaseClose(std::uint32_t database) {
 void ORVEXQT5_CALL ZOdudUdMarkProgramFinished() {
   if (!library) return;
   log_call(call_line(__func__));
-  library->gui().show_status(orvex::PROGRAM_FINISHED);
+  library->mark_program_finished();
 }
 
 std::int32_t ORVEXQT5_CALL ZOdudUdExec() {

@@ -42,6 +42,8 @@ class Gui {
   virtual std::int32_t exec(std::optional<int> close_after_ms) = 0;
 
   virtual std::string title() const = 0;
+  // The status bar's text.
+  virtual std::string status() const = 0;
   // The debug pane's lines, joined by "\n".
   virtual std::string debug_text() const = 0;
 };

@@ -23,12 +23,17 @@ std::int32_t Library::finish_call(const std::string& call,
   gui_->log(call);
   if (!outcome.ok) {
     gui_->log(ERROR_PREFIX + outcome.message);
-    gui_->show_status(outcome.message);
+    if (!failure_shown_) gui_->show_status(outcome.message);
+    failure_shown_ = true;
   } else if (!outcome.message.empty()) {
     gui_->log(outcome.message);
     gui_->show_state(outcome.message);
   }
   return outcome.ok ? 1 : 0;
+}
+
+void Library::mark_program_finished() {
+  if (!failure_shown_) gui_->show_status(PROGRAM_FINISHED);
 }
 
 std::int32_t Library::exec() {
@@ -42,8 +47,9 @@ void Library::write_report() const {
   if (path.empty()) return;
   std::FILE* report = std::fopen(path.c_str(), "wb");
   if (report == nullptr) return;
-  std::string text =
-      "window title: " + gui_->title() + "\n" + gui_->debug_text() + "\n";
+  std::string text = "window title: " + gui_->title() + "\n" +
+                     "status bar: " + gui_->status() + "\n" +
+                     gui_->debug_text() + "\n";
   std::fwrite(text.data(), 1, text.size(), report);
   std::fclose(report);
 }

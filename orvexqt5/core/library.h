@@ -7,6 +7,10 @@
 //     window last: every connection closes while the toolkit still runs.
 //  3. Its end writes the report when ORVEX_REPORT asks for one
 //     (test_knobs.h).
+//  4. The first failure shown on the status bar stays there until the
+//     window closes: it is why the run went wrong, so neither the failures
+//     that follow from it (a commit after a failed opening) nor the
+//     program's finish cover it; they go to the debug pane only.
 #pragma once
 
 #include <cstdint>
@@ -29,10 +33,14 @@ class Library {
   Gui& gui() { return *gui_; }
   Databases& databases() { return databases_; }
 
-  // Logs the call, then what it did: a failure to the debug pane and the
-  // status bar, a change of a database's state to the middle of the
-  // window. Returns 1 for success, 0 for failure.
+  // Logs the call, then what it did: a failure to the debug pane and, if
+  // it is the first, the status bar; a change of a database's state to the
+  // middle of the window. Returns 1 for success, 0 for failure.
   std::int32_t finish_call(const std::string& call, const Outcome& outcome);
+
+  // Says on the status bar that the program has done its work, unless a
+  // failure is shown there.
+  void mark_program_finished();
 
   // Runs the event loop until the main window closes; returns its exit
   // code.
@@ -44,6 +52,7 @@ class Library {
 
   std::unique_ptr<Gui> gui_;
   Databases databases_;
+  bool failure_shown_ = false;
 };
 
 }  // namespace orvex

@@ -3,8 +3,8 @@
 // behaves as a plain window would. Every build with a window honours them.
 //   ORVEX_AUTOCLOSE_MS  n: the event loop closes the main window n ms after
 //                       it starts, as the user's close would
-//   ORVEX_REPORT        file that ZOdudUdShutdown writes the window title
-//                       and the debug pane's lines to
+//   ORVEX_REPORT        file that ZOdudUdShutdown writes the window title,
+//                       the status bar and the debug pane's lines to
 // They give nothing a user could not do or see by hand (close the window,
 // read the debug pane), so the shipped libraries keep them.
 #pragma once

@@ -16,6 +16,7 @@ namespace orvex_qt {
 
 MainWindow::MainWindow(const QString& title)
     : state_(new QLabel(QString::fromLatin1(orvex::NO_DATABASE_OPEN), this)),
+      status_(new QLabel(QString::fromLatin1(orvex::READY))),
       debug_pane_(new QPlainTextEdit(this)),
       debug_dock_(
           new QDockWidget(QString::fromLatin1(orvex::DEBUG_PANE_TITLE), this)) {
@@ -26,7 +27,7 @@ MainWindow::MainWindow(const QString& title)
   debug_pane_->setReadOnly(true);
   debug_dock_->setWidget(debug_pane_);
   addDockWidget(Qt::BottomDockWidgetArea, debug_dock_);
-  statusBar()->showMessage(QString::fromLatin1(orvex::READY));
+  statusBar()->addWidget(status_, 1);
 }
 
 void MainWindow::set_debug_visible(bool visible) {
@@ -47,8 +48,10 @@ void MainWindow::log(const QString& line) { debug_pane_->appendPlainText(line); 
 void MainWindow::show_state(const QString& state) { state_->setText(state); }
 
 void MainWindow::show_status(const QString& message) {
-  statusBar()->showMessage(message);
+  status_->setText(message);
 }
+
+QString MainWindow::status() const { return status_->text(); }
 
 QString MainWindow::debug_text() const { return debug_pane_->toPlainText(); }
 

@@ -6,6 +6,9 @@
 //  1. Once the user closes the window or chooses Quit, close_requested()
 //     stays true; the window is hidden, not destroyed.
 //  2. The debug pane keeps its lines while hidden.
+//  3. The status bar shows its text until it is given another: it is a
+//     label in the bar, not one of the bar's passing messages, which a
+//     menu's empty status tip would wipe out as the mouse moves over it.
 #pragma once
 
 #include <QMainWindow>
@@ -31,6 +34,7 @@ class MainWindow : public QMainWindow {
   void show_status(const QString& message);
 
   bool close_requested() const { return close_requested_; }
+  QString status() const;
   QString debug_text() const;
 
  protected:
@@ -38,6 +42,7 @@ class MainWindow : public QMainWindow {
 
  private:
   QLabel* state_;
+  QLabel* status_;
   QPlainTextEdit* debug_pane_;
   QDockWidget* debug_dock_;
   bool has_default_menu_ = false;

@@ -67,6 +67,7 @@ class QtGui final : public orvex::Gui {
   }
 
   std::string title() const override { return bytes_of(window_->windowTitle()); }
+  std::string status() const override { return bytes_of(window_->status()); }
   std::string debug_text() const override {
     return bytes_of(window_->debug_text());
   }

@@ -70,6 +70,7 @@ class MainWindow final : public orvex::Gui {
   }
   std::int32_t exec(std::optional<int> close_after_ms) override;
   std::string title() const override { return text_of(window_); }
+  std::string status() const override { return text_of(status_); }
   std::string debug_text() const override;
 
  private:
