@@ -5,11 +5,13 @@
 // (why_no_window_library).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "child_process.h"
 #include "launch.h"
@@ -177,21 +179,73 @@ TEST_F(GuiDbAppOnWindowLibrary, DatabaseThatCannotBeWrittenLeavesNoNewFile) {
   }
 }
 
-// With no display the library does not start. Under wine that holds only
-// in a session started without one.
-TEST(GuiDbAppWithoutDisplay, LibraryDoesNotStartAndNoDatabaseIsMade) {
+// A display number that no X server serves here: its socket is missing.
+std::string dead_display() {
+  for (int number = 4711; number < 4800; ++number) {
+    if (!std::filesystem::exists("/tmp/.X11-unix/X" + std::to_string(number))) {
+      return ":" + std::to_string(number);
+    }
+  }
+  return ":4711";
+}
+
+// Without a display, or with one that cannot be reached, the library does
+// not start: gui_db_app ends with exit code 1, makes no DATA, and the
+// library says why in one line on the standard error (Qt would abort the
+// process instead, were it left to find out by itself). Under wine only the
+// first case applies, and only in a session started without a display.
+TEST(GuiDbAppWithoutDisplay, LibraryDoesNotStartSaysWhyAndMakesNoDatabase) {
   if (!window_library_built()) {
     GTEST_SKIP() << "the orvexqt5 with a window was not built";
   }
   if (launched_with_display()) GTEST_SKIP() << "wine's session has a display";
-  ScratchDir work;
-  ASSERT_FALSE(work.path().empty());
-  Launch launch = with_default_library("gui_db_app");
-  launch.environment = {"QT_QPA_PLATFORM=", "DISPLAY=", "WAYLAND_DISPLAY="};
-  test_support::RunResult run = test_support::run_to_end(
-      launch.command, "", launch.environment, work.path());
-  EXPECT_EQ(describe(run.status), "exit 1");
-  EXPECT_FALSE(std::filesystem::exists(work.file("DATA")));
+  struct Row {
+    int line;
+    bool qt_only;
+    std::vector<std::string> environment;
+    std::string reason;  // what the line says after the library's prefix
+  };
+  const std::string dead = dead_display();
+  const Row rows[] = {
+      {__LINE__, false, {},
+       test_support::programs_are_launched()
+           ? "the system made no window: "
+           : "no display: DISPLAY, WAYLAND_DISPLAY and QT_QPA_PLATFORM are not set"},
+      {__LINE__, true, {"DISPLAY=" + dead},
+       "could not connect to display " + dead},
+      {__LINE__, true, {"QT_QPA_PLATFORM=no-such-platform"},
+       "Could not find the Qt platform plugin \"no-such-platform\""},
+      // Qt 5 takes X11 unless QT_QPA_PLATFORM names Wayland.
+      {__LINE__, true, {"WAYLAND_DISPLAY=no-such-compositor"},
+       "could not connect to display (DISPLAY is not set)"},
+      {__LINE__, true,
+       {"QT_QPA_PLATFORM=wayland", "WAYLAND_DISPLAY=no-such-compositor"}, ""},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.line);
+    if (row.qt_only && test_support::programs_are_launched()) continue;
+    ScratchDir work;
+    ASSERT_FALSE(work.path().empty());
+    Launch launch = with_default_library("gui_db_app");
+    launch.environment = {"QT_QPA_PLATFORM=", "DISPLAY=", "WAYLAND_DISPLAY=",
+                          "XDG_SESSION_TYPE="};
+    launch.environment.insert(launch.environment.end(), row.environment.begin(),
+                              row.environment.end());
+    test_support::RunResult run = test_support::run_keeping_errors(
+        launch.command, "", launch.environment, work.path());
+    EXPECT_EQ(describe(run.status), "exit 1");
+    EXPECT_FALSE(std::filesystem::exists(work.file("DATA")));
+    EXPECT_EQ(run.output, "");
+    const std::string prefix = "orvexqt5: no window can be opened: ";
+    EXPECT_EQ(run.errors.substr(0, prefix.size() + row.reason.size()),
+              prefix + row.reason)
+        << run.errors;
+    // One line, ended as the platform ends lines.
+    std::string line_end = test_support::programs_are_launched() ? "\r\n" : "\n";
+    EXPECT_EQ(run.errors.find('\n'), run.errors.size() - 1) << run.errors;
+    EXPECT_EQ(run.errors.substr(run.errors.size() - std::min(run.errors.size(), line_end.size())),
+              line_end) << run.errors;
+  }
 }
 
 }  // namespace

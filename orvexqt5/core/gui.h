@@ -49,7 +49,8 @@ class Gui {
 };
 
 // The build's main window titled `title`, not yet shown; null when no
-// window can be made (no display).
-std::unique_ptr<Gui> start_gui(const std::string& title);
+// window can be made, and then *why_not says why in one line (no display,
+// say).
+std::unique_ptr<Gui> start_gui(const std::string& title, std::string* why_not);
 
 }  // namespace orvex

@@ -8,8 +8,13 @@
 namespace orvex {
 
 std::unique_ptr<Library> Library::start(const std::string& title) {
-  std::unique_ptr<Gui> gui = start_gui(title);
-  if (!gui) return nullptr;
+  std::string why_not;
+  std::unique_ptr<Gui> gui = start_gui(title, &why_not);
+  if (!gui) {
+    // Without a window there is nowhere else to say it.
+    std::fprintf(stderr, "%s%s\n", NO_WINDOW_PREFIX, why_not.c_str());
+    return nullptr;
+  }
   return std::unique_ptr<Library>(new Library(std::move(gui)));
 }
 

@@ -24,7 +24,8 @@ namespace orvex {
 
 class Library {
  public:
-  // Null when no window can be made.
+  // Null when no window can be made; then one line on the standard error
+  // says why.
   static std::unique_ptr<Library> start(const std::string& title);
   ~Library();
   Library(const Library&) = delete;

@@ -20,5 +20,7 @@ inline constexpr char FILE_MENU[] = "&File";
 inline constexpr char QUIT_ITEM[] = "&Quit";
 // Starts each failure's line in the debug pane.
 inline constexpr char ERROR_PREFIX[] = "error: ";
+// Starts the line on the standard error when no window can be opened.
+inline constexpr char NO_WINDOW_PREFIX[] = "orvexqt5: no window can be opened: ";
 
 }  // namespace orvex

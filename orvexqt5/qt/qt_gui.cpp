@@ -5,6 +5,7 @@
 
 #include "gui.h"
 #include "main_window.h"
+#include "platform_probe.h"
 
 namespace orvex_qt {
 
@@ -14,18 +15,6 @@ namespace {
 int application_argc = 1;
 char application_name[] = "orvexqt5";
 char* application_argv[] = {application_name, nullptr};
-
-// Qt ends the process when it finds no display, so a missing one is found
-// out first.
-bool display_available() {
-#if defined(_WIN32) || defined(__APPLE__)
-  return true;
-#else
-  return !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") ||
-         !qEnvironmentVariableIsEmpty("DISPLAY") ||
-         !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
-#endif
-}
 
 QString text_of(const std::string& bytes) {
   return QString::fromLocal8Bit(bytes.data(), static_cast<int>(bytes.size()));
@@ -81,7 +70,11 @@ class QtGui final : public orvex::Gui {
 
 }  // namespace orvex_qt
 
-std::unique_ptr<orvex::Gui> orvex::start_gui(const std::string& title) {
-  if (!orvex_qt::display_available()) return nullptr;
+// Qt ends the process when its platform cannot start (no display, one that
+// does not answer, a platform it does not have), so that is tried first.
+std::unique_ptr<orvex::Gui> orvex::start_gui(const std::string& title,
+                                             std::string* why_not) {
+  *why_not = orvex_qt::why_no_platform();
+  if (!why_not->empty()) return nullptr;
   return std::make_unique<orvex_qt::QtGui>(title);
 }

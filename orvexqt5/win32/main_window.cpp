@@ -13,6 +13,7 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include <cstring>
 #include <memory>
 
 #include "control_ids.h"
@@ -44,6 +45,21 @@ std::string text_of(HWND window) {
   return text;
 }
 
+// The last failed call's error, in the system's words where it has some.
+std::string last_error_text() {
+  DWORD code = GetLastError();
+  char text[512];
+  DWORD length = FormatMessageA(
+      FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
+      code, 0, text, sizeof text, nullptr);
+  std::string said(text, length);
+  while (!said.empty() && std::strchr("\r\n. ", said.back()) != nullptr) {
+    said.pop_back();
+  }
+  std::string number = "error " + std::to_string(code);
+  return said.empty() ? number : said + " (" + number + ")";
+}
+
 int height_of(HWND window) {
   RECT rect;
   GetWindowRect(window, &rect);
@@ -52,8 +68,10 @@ int height_of(HWND window) {
 
 class MainWindow final : public orvex::Gui {
  public:
-  // Null when the window cannot be made (e.g. no display under wine).
-  static std::unique_ptr<MainWindow> create(const std::string& title);
+  // Null when the window cannot be made (e.g. no display under wine); then
+  // *why_not says why.
+  static std::unique_ptr<MainWindow> create(const std::string& title,
+                                            std::string* why_not);
   ~MainWindow() override;
 
   void set_debug_visible(bool visible) override;
@@ -95,7 +113,8 @@ class MainWindow final : public orvex::Gui {
   bool close_requested_ = false;
 };
 
-std::unique_ptr<MainWindow> MainWindow::create(const std::string& title) {
+std::unique_ptr<MainWindow> MainWindow::create(const std::string& title,
+                                               std::string* why_not) {
   INITCOMMONCONTROLSEX controls{sizeof controls, ICC_BAR_CLASSES};
   InitCommonControlsEx(&controls);
   WNDCLASSEXA window_class{};
@@ -107,7 +126,10 @@ std::unique_ptr<MainWindow> MainWindow::create(const std::string& title) {
   window_class.lpszClassName = WINDOW_CLASS;
   RegisterClassExA(&window_class);
   std::unique_ptr<MainWindow> made(new MainWindow());
-  if (!made->make_parts(title)) return nullptr;
+  if (!made->make_parts(title)) {
+    *why_not = "the system made no window: " + last_error_text();
+    return nullptr;
+  }
   return made;
 }
 
@@ -298,6 +320,7 @@ LRESULT CALLBACK MainWindow::procedure(HWND window, UINT message,
 
 }  // namespace orvex_win32
 
-std::unique_ptr<orvex::Gui> orvex::start_gui(const std::string& title) {
-  return orvex_win32::MainWindow::create(title);
+std::unique_ptr<orvex::Gui> orvex::start_gui(const std::string& title,
+                                             std::string* why_not) {
+  return orvex_win32::MainWindow::create(title, why_not);
 }

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
@@ -123,7 +124,8 @@ std::vector<std::string> program_command(const std::string& folder,
 
 ChildProcess::ChildProcess(const std::vector<std::string>& command,
                            const std::vector<std::string>& environment,
-                           const std::string& working_dir, bool close_stdout) {
+                           const std::string& working_dir, bool close_stdout,
+                           int error_fd) {
   std::signal(SIGPIPE, SIG_IGN);
   int to_child[2];
   int from_child[2];
@@ -136,6 +138,7 @@ ChildProcess::ChildProcess(const std::vector<std::string>& command,
     } else {
       dup2(from_child[1], STDOUT_FILENO);
     }
+    if (error_fd >= 0) dup2(error_fd, STDERR_FILENO);
     close(to_child[0]);
     close(to_child[1]);
     close(from_child[0]);
@@ -216,18 +219,53 @@ ExitStatus run_with_stdout(const std::vector<std::string>& command, int fd,
   return wait_for_exit(pid, timeout);
 }
 
-RunResult run_to_end(const std::vector<std::string>& command,
-                     const std::string& input,
-                     const std::vector<std::string>& environment,
-                     const std::string& working_dir,
-                     std::chrono::milliseconds timeout) {
-  ChildProcess child(command, environment, working_dir);
+namespace {
+
+RunResult run_with_errors_to(int error_fd,
+                             const std::vector<std::string>& command,
+                             const std::string& input,
+                             const std::vector<std::string>& environment,
+                             const std::string& working_dir,
+                             std::chrono::milliseconds timeout) {
+  ChildProcess child(command, environment, working_dir, false, error_fd);
   child.write_input(input);
   child.close_input();
   child.read_all(timeout);
   RunResult result;
   result.status = child.wait(timeout);
   result.output = child.output();
+  return result;
+}
+
+}  // namespace
+
+RunResult run_to_end(const std::vector<std::string>& command,
+                     const std::string& input,
+                     const std::vector<std::string>& environment,
+                     const std::string& working_dir,
+                     std::chrono::milliseconds timeout) {
+  return run_with_errors_to(-1, command, input, environment, working_dir,
+                            timeout);
+}
+
+// Standard error goes to a file rather than a second pipe, so that a child
+// filling one stream while the test reads the other cannot stall.
+RunResult run_keeping_errors(const std::vector<std::string>& command,
+                             const std::string& input,
+                             const std::vector<std::string>& environment,
+                             const std::string& working_dir,
+                             std::chrono::milliseconds timeout) {
+  std::FILE* errors = std::tmpfile();
+  if (errors == nullptr) return RunResult{};
+  RunResult result = run_with_errors_to(fileno(errors), command, input,
+                                        environment, working_dir, timeout);
+  std::rewind(errors);
+  char buffer[4096];
+  std::size_t n;
+  while ((n = std::fread(buffer, 1, sizeof buffer, errors)) > 0) {
+    result.errors.append(buffer, n);
+  }
+  std::fclose(errors);
   return result;
 }
 

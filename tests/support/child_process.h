@@ -43,11 +43,11 @@ class ChildProcess {
   // Starts `command` with the given extra environment entries ("NAME=value")
   // and working directory (empty: the current one). Standard input and
   // output are pipes (output closed instead when `close_stdout`); standard
-  // error is inherited.
+  // error is inherited, or goes to `error_fd` when that is given.
   ChildProcess(const std::vector<std::string>& command,
                const std::vector<std::string>& environment = {},
                const std::string& working_dir = "",
-               bool close_stdout = false);
+               bool close_stdout = false, int error_fd = -1);
   ~ChildProcess();
   ChildProcess(const ChildProcess&) = delete;
   ChildProcess& operator=(const ChildProcess&) = delete;
@@ -88,12 +88,21 @@ class ChildProcess {
 struct RunResult {
   std::string output;
   ExitStatus status;
+  std::string errors;  // standard error, where the run kept it
 };
 RunResult run_to_end(const std::vector<std::string>& command,
                      const std::string& input = "",
                      const std::vector<std::string>& environment = {},
                      const std::string& working_dir = "",
                      std::chrono::milliseconds timeout = std::chrono::seconds(60));
+
+// As run_to_end, with the command's standard error kept in `errors`
+// instead of passed on.
+RunResult run_keeping_errors(
+    const std::vector<std::string>& command, const std::string& input = "",
+    const std::vector<std::string>& environment = {},
+    const std::string& working_dir = "",
+    std::chrono::milliseconds timeout = std::chrono::seconds(60));
 
 // Runs `command` to its end with standard output on the descriptor `fd`
 // (a file, a pipe without a reader); kills it after `timeout`.
