@@ -30,6 +30,7 @@ using Handle = std::intptr_t;
 // The standard handles, numbered as GetStdHandle numbers them.
 constexpr std::int32_t STD_INPUT_HANDLE = -10;
 constexpr std::int32_t STD_OUTPUT_HANDLE = -11;
+constexpr std::int32_t STD_ERROR_HANDLE = -12;
 
 // The replaceable calls, described one by one below.
 struct Syscalls {

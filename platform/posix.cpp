@@ -3,6 +3,8 @@
 // chosen stack size for the deep work, and _exit for ExitProcess.
 #include "platform.h"
 
+#include "command_line.h"
+
 #include <pthread.h>
 #include <sys/mman.h>
 #include <unistd.h>
@@ -22,6 +24,7 @@ void posix_alloc_console() { std::signal(SIGPIPE, SIG_IGN); }
 Handle posix_get_std_handle(std::int32_t which) {
   if (which == STD_INPUT_HANDLE) return STDIN_FILENO;
   if (which == STD_OUTPUT_HANDLE) return STDOUT_FILENO;
+  if (which == STD_ERROR_HANDLE) return STDERR_FILENO;
   return -1;
 }
 
@@ -107,5 +110,8 @@ void exit_process(std::uint32_t code) {
   syscalls.exit_process(code);
   posix_exit_process(code);
 }
+
+// Every POSIX program has its standard streams already.
+void attach_parent_console() {}
 
 }  // namespace os

@@ -6,6 +6,8 @@
 
 #include <windows.h>
 
+#include "command_line.h"
+
 namespace os {
 
 namespace {
@@ -91,6 +93,28 @@ Syscalls syscalls = WIN32_SYSCALLS;
 void exit_process(std::uint32_t code) {
   syscalls.exit_process(code);
   win32_exit_process(code);
+}
+
+// A GUI program has no standard handles unless its starter gave it some
+// (redirected them); started from a console, it writes to that console.
+void attach_parent_console() {
+  constexpr DWORD WHICH[] = {STD_OUTPUT_HANDLE, STD_ERROR_HANDLE};
+  bool missing = false;
+  for (DWORD which : WHICH) {
+    HANDLE handle = GetStdHandle(which);
+    missing = missing || handle == nullptr || handle == INVALID_HANDLE_VALUE;
+  }
+  if (!missing || !AttachConsole(ATTACH_PARENT_PROCESS)) return;
+  HANDLE console = CreateFileA("CONOUT$", GENERIC_READ | GENERIC_WRITE,
+                               FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                               OPEN_EXISTING, 0, nullptr);
+  if (console == INVALID_HANDLE_VALUE) return;
+  for (DWORD which : WHICH) {
+    HANDLE handle = GetStdHandle(which);
+    if (handle == nullptr || handle == INVALID_HANDLE_VALUE) {
+      SetStdHandle(which, console);
+    }
+  }
 }
 
 // "%d" text of a 32-bit integer, by user32's wsprintfA itself.

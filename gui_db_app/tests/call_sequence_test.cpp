@@ -88,7 +88,23 @@ TEST(GuiDbAppCalls, FullRunMakesEveryCallAndExitsWithTheEventLoopsCode) {
               "exit " + std::to_string(row.script.exec_result));
     EXPECT_EQ(run.calls, full_run(row.script.exec_result));
     EXPECT_EQ(run.output, "");
+    EXPECT_EQ(run.errors, "");
   }
+}
+
+// Arguments other than --help and --version (tests/command_line/) are not
+// used: one line on the standard error says so, and the calls are those of
+// a run without them.
+TEST(GuiDbAppCalls, ArgumentsNotUsedAreNotedAndChangeNoCall) {
+  RecordedRun run = run_recorded({.exec_result = 4}, "gui_db_app",
+                                 {"DATA", "--title=other"});
+  EXPECT_EQ(describe(run.status), "exit 4");
+  EXPECT_EQ(run.calls, full_run(4));
+  EXPECT_EQ(run.output, "");
+  std::string line_end = test_support::programs_are_launched() ? "\r\n" : "\n";
+  EXPECT_EQ(run.errors,
+            "gui_db_app: arguments not used: it takes only --help and --version" +
+                line_end);
 }
 
 TEST(GuiDbAppCalls, ShutdownRequestAtEachTestEndsTheRunWithCodeZero) {

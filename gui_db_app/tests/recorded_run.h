@@ -1,5 +1,6 @@
 // Runs gui_db_app against the recording orvexqt5 and collects what it did:
-// its exit status, its standard output and the calls the library logged.
+// its exit status, its standard output and error and the calls the library
+// logged.
 #pragma once
 
 #include <string>
@@ -19,10 +20,13 @@ struct Script {
 struct RecordedRun {
   test_support::ExitStatus status;
   std::string output;
+  std::string errors;
   std::vector<std::string> calls;  // one logged line per call, in order
 };
 
+// Runs `program` with `arguments` on its command line.
 RecordedRun run_recorded(const Script& script,
-                         const std::string& program = "gui_db_app");
+                         const std::string& program = "gui_db_app",
+                         const std::vector<std::string>& arguments = {});
 
 }  // namespace gui_db_app_tests

@@ -1,7 +1,8 @@
 // The manual pages in man/ say briefly what the user guides in docs/ say in
 // full. What a user or a script relies on must be the same in both: the
-// exit statuses, the editing keys, the environment variables, the files and
-// the examples, which the guide's tests run against the programs. A change
+// exit statuses, the options, the editing keys, the environment variables,
+// the files and the examples, which the guide's tests run against the
+// programs. A change
 // made to one and not to the other fails here.
 #include <gtest/gtest.h>
 
@@ -302,6 +303,23 @@ TEST_P(ManPageTest, ExamplesAreTheGuides) {
     }
     EXPECT_TRUE(found) << "not in an example of the guide:\n" << display.front() << "\n...";
   }
+}
+
+// The options the page lists (`.It Fl \-help`) are the ones the guide's
+// Command line section names.
+TEST_P(ManPageTest, OptionsAreTheGuides) {
+  const std::regex OPTION_ITEM(R"(\.It Fl \\-([a-z-]+))");
+  Names listed;
+  for (const std::string& line : page) {
+    std::smatch option;
+    if (std::regex_match(line, option, OPTION_ITEM)) listed.insert("--" + option[1].str());
+  }
+  Names named;
+  for (const std::string& span : code_spans(guide_section(guide, "## Command line"))) {
+    if (std::regex_match(span, std::regex(R"(--[a-z-]+)"))) named.insert(span);
+  }
+  EXPECT_EQ(listed, (Names{"--help", "--version"}));
+  EXPECT_EQ(named, listed);
 }
 
 TEST_P(ManPageTest, SeeAlsoNamesTheGuide) {

@@ -59,6 +59,25 @@ bool session_transcript(const std::string& block_text,
   return transcript::parse(text, out, error, transcript::Spelling::LITERAL);
 }
 
+bool command_example(const std::string& block_text, Command* out,
+                     std::string* error) {
+  std::istringstream lines(block_text);
+  std::string line;
+  if (!std::getline(lines, line) || line.rfind("$ ", 0) != 0) {
+    *error = "a command block starts with a line `$ PROGRAM ...`";
+    return false;
+  }
+  std::istringstream words(line.substr(2));
+  *out = Command{};
+  for (std::string word; words >> word;) out->words.push_back(word);
+  if (out->words.empty()) {
+    *error = "the command line names no program";
+    return false;
+  }
+  while (std::getline(lines, line)) out->output.push_back(line);
+  return true;
+}
+
 std::string with_crlf_lines(const std::string& block_text) {
   std::string bytes;
   std::istringstream lines(block_text);

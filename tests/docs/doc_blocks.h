@@ -33,4 +33,13 @@ bool session_transcript(const std::string& block_text,
 // followed by CR LF.
 std::string with_crlf_lines(const std::string& block_text);
 
+// A `command` block: a first line `$ PROGRAM ARGUMENT...` (words split at
+// blanks) and the lines PROGRAM writes on its standard output.
+struct Command {
+  std::vector<std::string> words;   // the program's name, then its arguments
+  std::vector<std::string> output;  // its lines, without their ends
+};
+bool command_example(const std::string& block_text, Command* out,
+                     std::string* error);
+
 }  // namespace doc_blocks

@@ -84,4 +84,35 @@ TEST(ConsoleDemoBlock, EveryLineEndsInCrLf) {
   EXPECT_EQ(doc_blocks::with_crlf_lines(""), "");
 }
 
+TEST(CommandBlock, FirstLineIsTheCommandTheRestItsOutput) {
+  struct Row {
+    int line;
+    std::string block;
+    bool read;
+    std::vector<std::string> words;
+    std::vector<std::string> output;
+  };
+  const Row rows[] = {
+      {__LINE__, "$ console_demo --version\nconsole_demo 1.0.0\n", true,
+       {"console_demo", "--version"}, {"console_demo 1.0.0"}},
+      {__LINE__, "$  gui_db_app   --help \nUsage: x\n\n  --help\n", true,
+       {"gui_db_app", "--help"}, {"Usage: x", "", "  --help"}},
+      {__LINE__, "$ prolog_runtime\n", true, {"prolog_runtime"}, {}},
+      // No command, or none named.
+      {__LINE__, "console_demo --version\n", false, {}, {}},
+      {__LINE__, "$ \nout\n", false, {}, {}},
+      {__LINE__, "", false, {}, {}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.line);
+    doc_blocks::Command command;
+    std::string error;
+    ASSERT_EQ(doc_blocks::command_example(row.block, &command, &error), row.read)
+        << error;
+    if (!row.read) continue;
+    EXPECT_EQ(command.words, row.words);
+    EXPECT_EQ(command.output, row.output);
+  }
+}
+
 }  // namespace

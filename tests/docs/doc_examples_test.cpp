@@ -1,7 +1,8 @@
 // Runs every example of the user guides in docs/ against the built
 // programs: a `session` block through a fresh prolog_runtime, one read per
-// typed line, and a `console_demo` block against console_demo's output,
-// byte for byte with CR LF line ends, and the exit code too. A guide whose
+// typed line, a `console_demo` block against console_demo's output, byte
+// for byte with CR LF line ends, and a `command` block against what a
+// program started with arguments writes; the exit code too. A guide whose
 // example no longer matches the program fails here.
 #include <gtest/gtest.h>
 
@@ -23,7 +24,8 @@ namespace fs = std::filesystem;
 // Kinds of block that show no run of a program and are not checked:
 // commands to type in a shell, and plain text such as file contents.
 const std::set<std::string> SHOWN_ONLY_KINDS = {"sh", "text"};
-const std::set<std::string> CHECKED_KINDS = {"session", "console_demo"};
+const std::set<std::string> CHECKED_KINDS = {"session", "console_demo",
+                                             "command"};
 
 struct Example {
   std::string guide;  // file name in docs/
@@ -86,6 +88,23 @@ TEST_P(DocExampleTest, ProgramWritesExactly) {
     EXPECT_EQ(transcript::escape(run.output),
               transcript::escape(transcript::expected_output(script)));
     expect_exit(run.status, script.exit_code);
+  } else if (example.block.kind == "command") {
+    doc_blocks::Command command;
+    std::string error;
+    ASSERT_TRUE(doc_blocks::command_example(example.block.text, &command, &error))
+        << error;
+    // Each program lies in the build folder of its own name.
+    std::vector<std::string> words =
+        test_support::program_command(command.words[0], command.words[0]);
+    words.insert(words.end(), command.words.begin() + 1, command.words.end());
+    test_support::RunResult run = test_support::run_keeping_errors(words);
+    // Lines end as the system's text does (command_line.h).
+    std::string line_end = test_support::programs_are_launched() ? "\r\n" : "\n";
+    std::string expected;
+    for (const std::string& line : command.output) expected += line + line_end;
+    EXPECT_EQ(transcript::escape(run.output), transcript::escape(expected));
+    EXPECT_EQ(run.errors, "");
+    expect_exit(run.status, 0);
   } else {
     test_support::RunResult run = test_support::run_to_end(
         test_support::program_command("console_demo", "console_demo"));
