@@ -1,6 +1,7 @@
 # Installs the Debian packages a step needs, only those not yet installed.
 # Sourced by the set-up scripts; runs as root on a fresh Debian machine,
-# without a terminal.
+# without a terminal. Run by another user, it installs nothing: it names
+# what is missing and the command that installs it, and fails.
 
 # Set once the package lists were fetched in this run; exported so that the
 # scripts a script starts do not fetch them again.
@@ -20,6 +21,17 @@ apt_install() {
     "$@" </dev/null
 }
 
+# Only root may install; anyone else is told what to run as root.
+running_as_root() { [ "$(id -u)" = 0 ]; }
+
+# needs_root WHAT COMMAND: says that WHAT is missing and that COMMAND, run
+# as root, puts it in place; fails.
+needs_root() {
+  echo "${0##*/}: $1" >&2
+  echo "${0##*/}: as root, run this and then start again: $2" >&2
+  return 1
+}
+
 install_missing() {
   local missing=()
   local pkg
@@ -28,6 +40,8 @@ install_missing() {
       missing+=("$pkg")
   done
   [ ${#missing[@]} -eq 0 ] && return 0
+  running_as_root || needs_root "missing Debian packages: ${missing[*]}" \
+    "apt-get install --no-install-recommends ${missing[*]}" || return 1
   echo "Installing: ${missing[*]}"
   [ -n "$APT_UPDATED" ] || refresh_package_lists
   # Lists fetched earlier in the run can be stale by now (a package moved
@@ -39,6 +53,8 @@ install_missing() {
 # lists are fetched before the next install.
 add_architecture() {
   dpkg --print-foreign-architectures | grep -qx "$1" && return 0
+  running_as_root || needs_root "packages of the architecture $1 cannot be installed yet" \
+    "dpkg --add-architecture $1 && apt-get update" || return 1
   dpkg --add-architecture "$1"
   APT_UPDATED=""
 }

@@ -1,0 +1,54 @@
+#!/usr/bin/env bash
+# scripts/deps.sh run by a user who is not root: with a package missing it
+# installs nothing (no apt, so no "Permission denied"), names exactly the
+# missing packages and the command that installs them, and fails; with
+# nothing missing it says nothing and succeeds. Run as root, the cases run
+# as the user `nobody`; the packages asked for are ones that cannot exist,
+# so the machine is never changed.
+# Usage: deps_as_user.sh SOURCE_DIR
+set -euo pipefail
+deps=$1/scripts/deps.sh
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+# A copy that any user can read, wherever the checkout lies, and a set-up
+# script that sources it, as scripts/*.sh do, and runs its argument.
+cp "$deps" "$work/deps.sh"
+printf '%s\n' '. "$(dirname "$0")/deps.sh"' 'eval "$1"' >"$work/setup.sh"
+chmod -R a+rX "$work"
+
+as_user() {  # as_user COMMAND: runs setup.sh COMMAND as a user who is not root
+  local user=(env)
+  [ "$(id -u)" = 0 ] && user=(setpriv --reuid=nobody --regid=nogroup --clear-groups env)
+  (cd / && "${user[@]}" -i PATH="$PATH" HOME="$work" bash "$work/setup.sh" "$1")
+}
+
+failures=0
+fail() { echo "FAILED: $1" >&2; failures=$((failures + 1)); }
+
+# case_ NAME STATUS EXPECTED COMMAND: COMMAND's exit status and its whole
+# output (both streams).
+case_() {
+  local name=$1 want_status=$2 want_output=$3 command=$4 output status=0
+  output=$(as_user "$command" 2>&1) || status=$?
+  [ "$status" = "$want_status" ] || fail "$name: exit status $status, expected $want_status"
+  [ "$output" = "$want_output" ] ||
+    fail "$name: output differs:"$'\n'"--- got:"$'\n'"$output"$'\n'"--- expected:"$'\n'"$want_output"
+}
+
+case_ "packages missing" 1 \
+  "setup.sh: missing Debian packages: veduv-no-such-package veduv-nor-this-one
+setup.sh: as root, run this and then start again: apt-get install --no-install-recommends veduv-no-such-package veduv-nor-this-one" \
+  "install_missing dpkg veduv-no-such-package bash veduv-nor-this-one"
+case_ "nothing missing" 0 "" "install_missing dpkg bash"
+# The caller stops there (set -e), as every set-up script runs.
+case_ "script stops" 1 \
+  "setup.sh: missing Debian packages: veduv-no-such-package
+setup.sh: as root, run this and then start again: apt-get install --no-install-recommends veduv-no-such-package" \
+  "set -e; install_missing veduv-no-such-package; echo went on"
+case_ "foreign architecture" 1 \
+  "setup.sh: packages of the architecture veduv-arch cannot be installed yet
+setup.sh: as root, run this and then start again: dpkg --add-architecture veduv-arch && apt-get update" \
+  "add_architecture veduv-arch"
+
+[ "$failures" = 0 ] && echo "deps.sh as $(as_user 'id -un' 2>&1): every case as expected"
+exit "$failures"
