@@ -322,11 +322,39 @@ TEST_P(ManPageTest, OptionsAreTheGuides) {
   EXPECT_EQ(named, listed);
 }
 
-TEST_P(ManPageTest, SeeAlsoNamesTheGuide) {
+// SEE ALSO names the other two pages, and the guides as they are
+// installed: its own guide and others that lie in docs/, in the folders
+// the install puts them in, never a path of the source tree.
+TEST_P(ManPageTest, SeeAlsoNamesTheSiblingPagesAndTheInstalledGuides) {
   const Lines see_also = man_section(page, ".Sh SEE ALSO");
-  EXPECT_NE(std::find(see_also.begin(), see_also.end(),
-                      std::string(".Pa ") + GetParam().guide),
-            see_also.end());
+  Names pages;
+  Names files;
+  Names folders;
+  const std::regex PAGE(R"(\.Xr ([a-z0-9_]+) 1( ,)?)");
+  const std::regex PATH(R"((\.It )?\.?Pa ([^ ]+)( ,)?)");
+  for (const std::string& line : see_also) {
+    std::smatch found;
+    if (std::regex_match(line, found, PAGE)) pages.insert(found[1]);
+    if (std::regex_match(line, found, PATH)) {
+      std::string path = found[2];
+      (path.back() == '/' ? folders : files).insert(path);
+    }
+  }
+  for (const Page& other : PAGES) {
+    std::string name = other.page;
+    name = name.substr(0, name.find('.'));
+    if (other.page != GetParam().page) {
+      EXPECT_TRUE(pages.count(name)) << "no .Xr " << name << " 1";
+    }
+  }
+  EXPECT_TRUE(files.count(GetParam().guide)) << "the page's own guide is not named";
+  for (const std::string& file : files) {
+    EXPECT_TRUE(fs::exists(fs::path(DOCS_DIR) / file) ||
+                fs::exists(fs::path(DOCS_DIR) / ".." / file))
+        << file << " is no guide that is installed";
+  }
+  EXPECT_EQ(folders, (Names{"/usr/share/doc/@PACKAGE_NAME@/docs/",
+                            "share/doc/@PACKAGE_NAME@/docs/"}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Pages, ManPageTest, testing::ValuesIn(PAGES),
