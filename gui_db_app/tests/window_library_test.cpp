@@ -209,7 +209,7 @@ TEST(GuiDbAppWithoutDisplay, LibraryDoesNotStartSaysWhyAndMakesNoDatabase) {
   const Row rows[] = {
       {__LINE__, false, {},
        test_support::programs_are_launched()
-           ? "the system made no window: "
+           ? "the system made no window (is there a display?): "
            : "no display: DISPLAY, WAYLAND_DISPLAY and QT_QPA_PLATFORM are not set"},
       {__LINE__, true, {"DISPLAY=" + dead},
        "could not connect to display " + dead},

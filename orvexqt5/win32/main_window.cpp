@@ -127,7 +127,10 @@ std::unique_ptr<MainWindow> MainWindow::create(const std::string& title,
   RegisterClassExA(&window_class);
   std::unique_ptr<MainWindow> made(new MainWindow());
   if (!made->make_parts(title)) {
-    *why_not = "the system made no window: " + last_error_text();
+    // Under wine that is a session without an X display; the system's
+    // own words for it are no help there ("Invalid window handle").
+    *why_not = "the system made no window (is there a display?): " +
+               last_error_text();
     return nullptr;
   }
   return made;
