@@ -11,6 +11,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <sys/stat.h>
 #include <vector>
 
 #include "child_process.h"
@@ -115,31 +116,52 @@ TEST_F(GuiDbAppOnWindowLibrary, ExistingDatabaseIsOpenedAgainAndGetsARow) {
             "CREATE TABLE session_log(opened_at TEXT NOT NULL);\n");
 }
 
-// A directory where the database file belongs cannot be opened: the
-// library says so at each database step and the run still ends normally.
-// The status bar keeps the reason, the failed opening, until the window
-// closes: what follows from it and the program's finish do not cover it.
+// A DATA that is no database file cannot be opened: a directory, or a
+// named pipe (FIFO), which must be refused at once rather than waited on
+// for a writer. The library says so at each database step and the run
+// still ends normally, leaving DATA as it was. The status bar keeps the
+// reason, the failed opening, until the window closes: what follows from
+// it and the program's finish do not cover it.
 TEST_F(GuiDbAppOnWindowLibrary, DatabaseThatCannotBeOpenedIsReportedNotFatal) {
-  std::filesystem::create_directory(work_.file("DATA"));
-  test_support::RunResult run = run_closing_soon(work_);
-  EXPECT_EQ(describe(run.status), "exit 0");
-  std::string report = read_file(work_.file("report.txt"));
-  EXPECT_NE(report.find("ZOdudUdDatabaseOpen(1)\n"
-                        "error: cannot open ./DATA: unable to open database "
-                        "file\n"),
-            std::string::npos)
-      << report;
-  EXPECT_NE(report.find("ZOdudUdDatabaseCommit(1)\n"
-                        "error: ./DATA has no transaction to commit\n"),
-            std::string::npos)
-      << report;
-  EXPECT_NE(report.find("ZOdudUdDatabaseClose(1)\nerror: ./DATA is not open\n"),
-            std::string::npos)
-      << report;
-  EXPECT_NE(report.find("ZOdudUdMarkProgramFinished()\n"), std::string::npos)
-      << report;
-  EXPECT_EQ(status_bar(report),
-            "cannot open ./DATA: unable to open database file");
+  struct Row {
+    int line;
+    const char* what;
+    bool (*make)(const std::string& path);
+    std::string reason;
+  };
+  const Row rows[] = {
+      {__LINE__, "a directory",
+       [](const std::string& path) { return std::filesystem::create_directory(path); },
+       "unable to open database file"},
+      {__LINE__, "a named pipe",
+       [](const std::string& path) { return mkfifo(path.c_str(), 0600) == 0; },
+       "disk I/O error"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    ScratchDir work;
+    ASSERT_FALSE(work.path().empty());
+    ASSERT_TRUE(row.make(work.file("DATA")));
+    auto kind_before = std::filesystem::status(work.file("DATA")).type();
+    test_support::RunResult run = run_closing_soon(work);
+    EXPECT_EQ(describe(run.status), "exit 0");
+    EXPECT_EQ(std::filesystem::status(work.file("DATA")).type(), kind_before);
+    std::string report = read_file(work.file("report.txt"));
+    EXPECT_NE(report.find("ZOdudUdDatabaseOpen(1)\nerror: cannot open ./DATA: " +
+                          row.reason + "\n"),
+              std::string::npos)
+        << report;
+    EXPECT_NE(report.find("ZOdudUdDatabaseCommit(1)\n"
+                          "error: ./DATA has no transaction to commit\n"),
+              std::string::npos)
+        << report;
+    EXPECT_NE(report.find("ZOdudUdDatabaseClose(1)\nerror: ./DATA is not open\n"),
+              std::string::npos)
+        << report;
+    EXPECT_NE(report.find("ZOdudUdMarkProgramFinished()\n"), std::string::npos)
+        << report;
+    EXPECT_EQ(status_bar(report), "cannot open ./DATA: " + row.reason);
+  }
 }
 
 // A write that fails (here: past a file size limit that the report still

@@ -27,16 +27,43 @@ std::string recoded(const std::string& text, UINT from, UINT to) {
   return converted;
 }
 
+// What a name stands for: nothing yet, a file or folder on a disk, or a
+// stream such as a named pipe (a FIFO under wine) or a device, which
+// SQLite would open and then wait on for input that may never come.
+enum class Entry { Missing, OnDisk, Stream };
+
+// A handle without access rights opens any of them without reading or
+// waiting. Where the name cannot be looked at (no right to, say), it is
+// taken to be on a disk, and SQLite then says what it finds.
+Entry entry_named(const std::string& name) {
+  HANDLE handle = CreateFileA(
+      name.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+      nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) {
+    DWORD error = GetLastError();
+    bool missing = error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
+    return missing ? Entry::Missing : Entry::OnDisk;
+  }
+  DWORD type = GetFileType(handle);
+  CloseHandle(handle);
+  return type == FILE_TYPE_DISK ? Entry::OnDisk : Entry::Stream;
+}
+
 class SqliteDatabaseFile final : public orvex::DatabaseFile {
  public:
   explicit SqliteDatabaseFile(const std::string& name) : name_(name) {}
   ~SqliteDatabaseFile() override { close(); }
 
+  // Not GetFileAttributes: under wine it fails on a FIFO, which would then
+  // count as a file this run made, and be removed when the opening fails.
   bool exists() const override {
-    return GetFileAttributesA(name_.c_str()) != INVALID_FILE_ATTRIBUTES;
+    return entry_named(name_) != Entry::Missing;
   }
 
+  // A stream is refused at once with SQLite's own words for it, as SQLite
+  // refuses it on POSIX systems (where the Qt library opens it).
   std::string open() override {
+    if (entry_named(name_) == Entry::Stream) return sqlite3_errstr(SQLITE_IOERR);
     std::string utf8_name = recoded(name_, CP_ACP, CP_UTF8);
     int result = sqlite3_open_v2(utf8_name.c_str(), &connection_,
                                  SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
