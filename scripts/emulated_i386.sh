@@ -11,7 +11,7 @@
 # whatever its root or mounts. When COMMAND ends, or this script is killed,
 # the PID namespace ends and the kernel stops every process left in it (a
 # wine server, a virtual display, an emulated program): nothing started in
-# it stays running.
+# it stays running, also when this script is stopped by a signal.
 #
 # Exits with COMMAND's exit code; where the namespace or the registration
 # cannot be had, says why on standard error and exits with 125.
@@ -29,8 +29,19 @@ if [ "${1:-}" != --inside ]; then
   [ $# -ge 2 ] || { echo "usage: $0 QEMU_I386 COMMAND [ARGS...]" >&2; exit 2; }
   [ -x "$1" ] || { echo "emulated_i386: no emulator at $1" >&2; exit "$CANNOT"; }
   [[ $1 != *:* ]] || { echo "emulated_i386: binfmt_misc takes no ':' in a path: $1" >&2; exit "$CANNOT"; }
-  exec unshare --user --map-root-user --mount --pid --fork --mount-proc --kill-child \
-    bash "$0" --inside "$@"
+  # unshare ignores SIGTERM and SIGINT while it waits; killed instead, it
+  # takes the namespace's first process with it (--kill-child), and so
+  # the whole namespace.
+  trap 'kill -KILL "$namespace" 2>/dev/null || true' EXIT
+  trap 'exit 130' INT
+  trap 'exit 143' TERM
+  trap 'exit 129' HUP
+  unshare --user --map-root-user --mount --pid --fork --mount-proc --kill-child \
+    bash "$0" --inside "$@" <&0 &
+  namespace=$!
+  status=0
+  wait "$namespace" || status=$?
+  exit "$status"
 fi
 shift
 qemu=$1
