@@ -8,10 +8,10 @@
 # give one to each user namespace), where the emulator is registered for
 # 32-bit x86 programs; nothing outside sees that registration. The emulator
 # is opened once, at registration (the F flag), so every program finds it
-# whatever its root or mounts. When COMMAND ends, or this script is killed,
-# the PID namespace ends and the kernel stops every process left in it (a
-# wine server, a virtual display, an emulated program): nothing started in
-# it stays running, also when this script is stopped by a signal.
+# whatever its root or mounts. When COMMAND ends, or this script is stopped
+# by a signal, the PID namespace ends and the kernel stops every process
+# left in it (a wine server, a virtual display, an emulated program):
+# nothing started in it stays running.
 #
 # Exits with COMMAND's exit code; where the namespace or the registration
 # cannot be had, says why on standard error and exits with 125.
@@ -32,6 +32,7 @@ if [ "${1:-}" != --inside ]; then
   # unshare ignores SIGTERM and SIGINT while it waits; killed instead, it
   # takes the namespace's first process with it (--kill-child), and so
   # the whole namespace.
+  namespace=""
   trap 'kill -KILL "$namespace" 2>/dev/null || true' EXIT
   trap 'exit 130' INT
   trap 'exit 143' TERM
