@@ -18,36 +18,24 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/deps.sh
+. scripts/private_apt.sh
 
 cache=${SQLITE_CACHE_DIR:-$HOME/.cache/veduv-sqlite}
 apt_dir=$cache/apt
-mkdir -p "$apt_dir/sources.list.d" "$apt_dir/lists/partial" \
-  "$apt_dir/cache/archives/partial"
+private_apt_prepare "$apt_dir"
 
-# The machine's deb entries as deb-src entries, from one-line .list files
-# and deb822 .sources files alike; apt reads no other file names.
+# The machine's deb entries as deb-src entries.
 write_source_entries() {
   local file
   : >"$apt_dir/sources.list"
-  for file in /etc/apt/sources.list /etc/apt/sources.list.d/*.list; do
-    [ -f "$file" ] || continue
+  for file in $(machine_list_files); do
     sed -n 's/^[[:space:]]*deb[[:space:]]/deb-src /p' "$file" >>"$apt_dir/sources.list"
   done
   rm -f "$apt_dir/sources.list.d/"*
-  for file in /etc/apt/sources.list.d/*.sources; do
-    [ -f "$file" ] || continue
+  for file in $(machine_deb822_files); do
     sed 's/^Types:.*\bdeb\b.*$/Types: deb-src/' "$file" \
       >"$apt_dir/sources.list.d/$(basename "$file")"
   done
-}
-
-private_apt() {  # private_apt COMMAND ARGS...: apt-get or apt-cache on the private state
-  local command=$1
-  shift
-  "$command" -q -o Dir::Etc::SourceList="$apt_dir/sources.list" \
-    -o Dir::Etc::SourceParts="$apt_dir/sources.list.d" \
-    -o Dir::State::Lists="$apt_dir/lists" \
-    -o Dir::Cache="$apt_dir/cache" -o APT::Sandbox::User=root "$@"
 }
 
 # Prints the newest folder made before, for a machine that cannot make
@@ -71,7 +59,7 @@ make_amalgamation() {
   local version=$1 target=$cache/$1 tree
   source_work=$(mktemp -d)
   trap 'rm -rf "$source_work"' EXIT
-  (cd "$source_work" && private_apt apt-get source "sqlite3=$version" >/dev/null) ||
+  (cd "$source_work" && private_apt "$apt_dir" apt-get source "sqlite3=$version" >/dev/null) ||
     return 1
   tree=$(find "$source_work" -mindepth 1 -maxdepth 1 -type d -name 'sqlite3-*')
   mkdir "$source_work/build" || return 1
@@ -85,9 +73,9 @@ make_amalgamation() {
 
 install_missing "${SQLITE_SOURCE_PACKAGES[@]}" >&2
 write_source_entries
-private_apt apt-get update >/dev/null 2>&1 ||
+private_apt "$apt_dir" apt-get update >/dev/null 2>&1 ||
   made_before_or_fail "apt cannot fetch the source lists"
-version=$({ private_apt apt-cache showsrc sqlite3 2>/dev/null || true; } |
+version=$({ private_apt "$apt_dir" apt-cache showsrc sqlite3 2>/dev/null || true; } |
   sed -n 's/^Version: //p' | sort -V | tail -n 1)
 [ -n "$version" ] || made_before_or_fail "apt knows no source package sqlite3"
 if [ ! -s "$cache/$version/sqlite3.c" ]; then

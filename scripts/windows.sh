@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Builds the programs for Windows from the same sources, as 32-bit (PE32, in
 # build-win32/) and 64-bit (PE32+, in build-win64/) executables, checks their
-# images, and runs the native test list against every build this machine can
-# run under wine: the tests in build/ start each program through
-# PROGRAM_LAUNCHER (see tests/support/child_process.h).
+# images, and runs the native test list against each build under wine: the
+# tests in build/ start each program through PROGRAM_LAUNCHER (see
+# tests/support/child_process.h).
+# Usage: windows.sh [win32|win64]   (one width; without one, both)
 #
 # gui_db_app.exe gets the Win32 orvexqt5.dll beside it, which compiles in
 # SQLite's source as scripts/sqlite_source.sh makes it; where that cannot
@@ -11,18 +12,28 @@
 # recording DLL stays in orvexqt5/recording/ for the tests that need no
 # display.
 #
-# Each build under wine runs twice: the whole test list with no display,
-# then the tests of the window on a virtual X display (Xvfb) with a wine
-# desktop, one at a time, ending with a picture of the window in
-# build-winNN/artifacts/.
+# Each build under wine runs twice (scripts/wine_tests.sh): the whole test
+# list with no display, then the tests of the window on a virtual X display
+# (Xvfb) with a wine desktop, one at a time, ending with a picture of the
+# window in build-winNN/artifacts/.
 #
-# The 64-bit build always runs, under wine's 64-bit loader. The 32-bit one
-# runs only where the kernel starts 32-bit programs at all; elsewhere it is
-# checked for its images only, and the script says so.
+# The 64-bit build runs under wine's 64-bit loader. The 32-bit one runs
+# under wine's 32-bit loader: directly where the kernel runs 32-bit
+# programs, else each 32-bit program under QEMU's user-mode emulator,
+# registered for them in a namespace of its own (scripts/wine.sh,
+# choose_32bit_route). One line says which route ran, and how long each
+# build's tests took.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/deps.sh
 . scripts/wine.sh
+
+case ${1:-both} in
+  win32) widths=(32) ;;
+  win64) widths=(64) ;;
+  both) widths=(32 64) ;;
+  *) echo "usage: $0 [win32|win64]" >&2; exit 2 ;;
+esac
 install_missing "${BUILD_PACKAGES[@]}" "${WINDOWS_BUILD_PACKAGES[@]}" \
   "${WINE64_PACKAGES[@]}" "${WINE_DISPLAY_PACKAGES[@]}" "${PROBE_32BIT_PACKAGES[@]}"
 
@@ -116,47 +127,40 @@ check_exports() {
   echo "$dir: gui_db_app.exe's 20 imports match the exports of both orvexqt5.dll"
 }
 
-# test_under_wine DIR LOADER WINEARCH: the native test list against the
-# programs in DIR, started by LOADER, in a prefix of their own with no
-# display; then, when DIR has the Win32 library, gui_db_app's tests on a
-# virtual display in another fresh prefix, and a picture of its window.
-test_under_wine() {
-  local dir=$1 loader=$2
-  echo "=== tests of $dir under $loader"
-  (
-    use_fresh_wine_prefix "$loader" "$3"
-    PROGRAM_DIR=$PWD/$dir PROGRAM_LAUNCHER=$loader PROGRAM_SUFFIX=.exe \
-      ctest --test-dir build --output-on-failure -j "$jobs"
-  )
-  if [ "$window_library" != win32 ]; then
-    echo "=== SKIPPED: window tests of $dir: its orvexqt5.dll is the recording library, which opens no window"
-    return 0
-  fi
-  echo "=== window tests of $dir under $loader on a virtual display"
-  (
-    use_fresh_wine_prefix "$loader" "$3" "$WINE_DESKTOP_SIZE"
-    PROGRAM_DIR=$PWD/$dir PROGRAM_LAUNCHER=$loader PROGRAM_SUFFIX=.exe \
-      ctest --test-dir build --output-on-failure -R '^gui_db_app\.'
-    bash gui_db_app/tests/screenshot.sh "$PWD/$dir/gui_db_app/gui_db_app.exe" \
-      "$PWD/$dir/artifacts/gui_db_app.png" "$loader"
-  )
+# Where each width is built and what its images are: folder, toolchain
+# file, `file`'s name of the format and the machine, objdump.
+declare -A toolchain=([32]=toolchain-mingw32.cmake [64]=toolchain-mingw64.cmake)
+declare -A format=([32]=PE32 [64]=PE32+)
+declare -A machine=([32]="Intel 80386" [64]=x86-64)
+declare -A objdump=([32]=i686-w64-mingw32-objdump [64]=x86_64-w64-mingw32-objdump)
+
+for bits in "${widths[@]}"; do
+  build_windows "build-win$bits" "${toolchain[$bits]}"
+  check_images "build-win$bits" "${format[$bits]}" "${machine[$bits]}" "${objdump[$bits]}"
+  check_exports "build-win$bits" "${objdump[$bits]}"
+done
+
+# timed WHAT COMMAND...: runs COMMAND and says how long it took.
+timed() {
+  local what=$1 started=$SECONDS
+  shift
+  "$@"
+  echo "=== $what: $((SECONDS - started)) s"
 }
 
-# The wine desktop the window tests and the picture use.
-WINE_DESKTOP_SIZE=1024x768
-
-build_windows build-win32 toolchain-mingw32.cmake
-check_images build-win32 PE32 "Intel 80386" i686-w64-mingw32-objdump
-check_exports build-win32 i686-w64-mingw32-objdump
-build_windows build-win64 toolchain-mingw64.cmake
-check_images build-win64 PE32+ x86-64 x86_64-w64-mingw32-objdump
-check_exports build-win64 x86_64-w64-mingw32-objdump
-
-if kernel_runs_32bit_programs; then
+for bits in "${widths[@]}"; do
+  if [ "$bits" = 64 ]; then
+    timed "tests of build-win64" \
+      bash scripts/wine_tests.sh build-win64 "$(wine64_loader)" win64 "$window_library"
+    continue
+  fi
+  choose_32bit_route build-win32
+  if [ "$WINE32_ROUTE" = none ]; then
+    echo "=== SKIPPED: tests of build-win32: $WINE32_ROUTE_WHY; it was checked for its images only."
+    continue
+  fi
   add_architecture i386
   install_missing "${WINE32_PACKAGES[@]}"
-  test_under_wine build-win32 wine win32
-else
-  echo "=== SKIPPED: tests of build-win32: this machine's kernel runs no 32-bit programs (the i386 loader cannot start), so wine cannot run the 32-bit build; it was checked for its images only."
-fi
-test_under_wine build-win64 "$(wine64_loader)" win64
+  timed "tests of build-win32 ($WINE32_ROUTE)" on_32bit_route \
+    bash scripts/wine_tests.sh build-win32 "$(wine32_loader)" win32 "$window_library"
+done

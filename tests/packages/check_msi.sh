@@ -1,6 +1,6 @@
 # The Windows installers, checked as Windows would use them. Sourced by
-# check_packages.sh after check_zip, whose variables (dist, build, version,
-# name, scratch, source_dir, WINE_TRANSCRIPTS) and unpacked zips it uses;
+# check_windows.sh, whose variables (dist, build, version, name, scratch,
+# source_dir, WINE_TRANSCRIPTS) and unpacked zip (check_zip) it uses;
 # each function fails the script (set -e) on the first fault.
 
 # msi_table MSI TABLE: the rows of one table of MSI, tab-separated, without

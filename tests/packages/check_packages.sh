@@ -9,17 +9,14 @@
 #            `dpkg-deb -x` unpacks
 #   -web.zip the web page: the single-file page and the plain one; the
 #            plain page's module answers the node tests (tests/web/)
-#   .zip     one per Windows toolchain file (cmake/toolchain-mingw*.cmake):
-#            the programs and orvexqt5.dll side by side; the 64-bit ones
-#            run under wine64, the 32-bit ones under wine where this machine
-#            runs 32-bit programs at all. Where the Windows build (beside
-#            BUILD_DIR) made the Win32 orvexqt5.dll, gui_db_app.exe opens
-#            its window on a virtual display; else the zip holds the
-#            recording library, which logs its calls
-#   .msi     one per Windows build (check_msi.sh): their tables read, and
-#            the 64-bit one installed, run, upgraded and removed under
-#            wine64, the 32-bit one too where this machine runs 32-bit
-#            programs
+#   .zip     one per Windows toolchain file (cmake/toolchain-mingw*.cmake),
+#            with the .msi of the same build (check_windows.sh): the
+#            programs and orvexqt5.dll side by side, run, and the installer
+#            installed, run, upgraded and removed; the 64-bit ones under
+#            wine's 64-bit loader, the 32-bit ones under its 32-bit loader,
+#            directly where this machine's kernel runs 32-bit programs,
+#            else emulated (scripts/wine.sh, choose_32bit_route). Where no
+#            route runs them, the 32-bit ones are only read
 # Usage: check_packages.sh DIST_DIR BUILD_DIR
 # (BUILD_DIR: the native build the packages came from; its test lists run
 # the unpacked programs.)
@@ -30,8 +27,7 @@ source_dir=$(cd "$(dirname "$0")/../.." && pwd)
 . "$source_dir/tests/packages/run_programs.sh"
 . "$source_dir/scripts/wine.sh"
 . "$source_dir/scripts/deps.sh"
-. "$source_dir/tests/packages/check_msi.sh"
-install_missing "${PACKAGE_CHECK_PACKAGES[@]}" "${MAN_PACKAGES[@]}"
+install_missing "${PACKAGE_CHECK_PACKAGES[@]}" "${MAN_PACKAGES[@]}" "${PROBE_32BIT_PACKAGES[@]}"
 shopt -s nullglob
 
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
@@ -78,60 +74,23 @@ zcat "$scratch/deb/usr/share/doc/$name/changelog.gz" >"$scratch/changelog"
 run_test_lists "$build" "$scratch/deb/usr/bin"
 run_gui_db_app_on_qt "$scratch/deb" "$scratch/deb/usr/bin"
 
-# The transcripts run under wine: a few that cover start-up, answers,
-# assert and the ways a run ends (each start of wine takes seconds).
-WINE_TRANSCRIPTS='*/startup_and_end_of_input:*/parent_facts:*/ancestor_rules:*/assert_and_retract:*/halt'
-
-# The wine desktop gui_db_app's window opens on.
-WINE_DESKTOP_SIZE=1024x768
-
-# check_zip BITS PE_FORMAT [LAUNCHER WINEARCH]: the zip's programs and DLL
-# lie side by side as PE images of the right format; with a LAUNCHER they
-# also run, in a wine prefix of their own.
-check_zip() {
-  local bits=$1 format=$2 launcher=${3:-} zip root file desktop=""
-  if [ -e "$(dirname "$build")/build-win$bits/orvexqt5/win32/orvexqt5.dll" ]; then
-    desktop=$WINE_DESKTOP_SIZE
-  fi
-  echo "=== $name-$version-win$bits.zip"
-  zip=$(only_match "win$bits archive" "$dist/$name-$version-win$bits.zip")
-  mkdir "$scratch/win$bits"
-  (cd "$scratch/win$bits" && cmake -E tar xf "$zip")
-  root=$scratch/win$bits/$name-$version-win$bits
-  expect_files "$root" prolog_runtime.exe console_demo.exe gui_db_app.exe \
-    orvexqt5.dll doc/README.md
-  expect_no_test_builds "$root"
-  for file in prolog_runtime.exe console_demo.exe gui_db_app.exe orvexqt5.dll; do
-    [[ $(file -b "$root/$file") == "$format "* ]] || {
-      echo "$file is not $format: $(file -b "$root/$file")" >&2
-      return 1
-    }
-  done
-  [ -n "$launcher" ] || return 0
-  (
-    use_fresh_wine_prefix "$launcher" "$4" $desktop
-    run_test_lists "$build" "$root" "$launcher" .exe "$WINE_TRANSCRIPTS"
-    if [ -n "$desktop" ]; then
-      run_gui_db_app_on_win32 "$root" "$launcher"
-    else
-      run_gui_db_app_recorded "$root" "$launcher" .exe
-    fi
-  )
-}
-
+# The Windows zips and installers (check_windows.sh), one per toolchain
+# file: the 64-bit ones run under wine's 64-bit loader; the 32-bit ones on
+# the route that runs 32-bit programs here, or only read where none does.
 if [ -e "$source_dir/cmake/toolchain-mingw64.cmake" ]; then
-  check_zip 64 PE32+ "$(wine64_loader)" win64
-  check_msi 64 "$(wine64_loader)" win64
+  bash "$source_dir/tests/packages/check_windows.sh" "$dist" "$build" 64 \
+    "$(wine64_loader)" win64
 fi
 if [ -e "$source_dir/cmake/toolchain-mingw32.cmake" ]; then
-  if kernel_runs_32bit_programs; then
-    check_zip 32 PE32 "$(command -v wine)" win32
-    check_msi 32 "$(command -v wine)" win32
+  choose_32bit_route "win32 zip and msi"
+  if [ "$WINE32_ROUTE" = none ]; then
+    bash "$source_dir/tests/packages/check_windows.sh" "$dist" "$build" 32
+    echo "win32 zip and msi: contents, PE32 headers and tables read only, not run or installed: $WINE32_ROUTE_WHY"
   else
-    check_zip 32 PE32
-    echo "win32 zip: contents and PE32 headers checked only; this machine's kernel runs no 32-bit programs"
-    check_msi 32
-    echo "win32 msi: tables and files read only, not installed; this machine's kernel runs no 32-bit programs"
+    add_architecture i386
+    install_missing "${WINE32_PACKAGES[@]}"
+    on_32bit_route bash "$source_dir/tests/packages/check_windows.sh" "$dist" "$build" 32 \
+      "$(wine32_loader)" win32
   fi
 fi
 echo "=== $name-$version-web.zip"
