@@ -68,7 +68,35 @@ void check_clause_table(const char* line) {
   }
 }
 
+// Slots below this one were checked by check_new_facts in this input.
+std::int32_t checked_slots = 0;
+
+// Every use of a fact takes as many QueryHeap cells as its assert took
+// StoreHeap cells: each fact is renamed once, after the line that stored
+// it, where the QueryHeap has room for it, and the cells are given back. A
+// copy makes its root last and a refused one gives its cells back, so a
+// fact's cells run from the cell after the fact before it to its root.
+void check_new_facts(const char* line) {
+  for (; checked_slots < runtime.run.clause_count; ++checked_slots) {
+    const DynamicClause* table = runtime.arena.clause_table;
+    const CellRef before = checked_slots == 0 ? NO_CELL : table[checked_slots - 1].term;
+    const std::int32_t cells = table[checked_slots].term - before;
+    const std::int32_t mark = runtime.query.heap_top;
+    if (cells > QUERY_HEAP_CELLS - mark) continue;
+    rename_fact(checked_slots);
+    const std::int32_t taken = runtime.query.heap_top - mark;
+    runtime.query.heap_top = mark;
+    if (taken != cells) {
+      std::fprintf(stderr, "slot %d: %d stored cells, renamed into %d\n", checked_slots,
+                   cells, taken);
+      broken("a fact renames into other than its stored cells", line);
+    }
+  }
+}
+
 }  // namespace
+
+void start_input() { checked_slots = 0; }
 
 void check_after_line(const char* line) {
   // Every alternative pops the frame it pushed.
@@ -79,6 +107,7 @@ void check_after_line(const char* line) {
   check_heap(runtime.arena.store_heap, runtime.run.store_top,
              "a StoreHeap cell refers above the StoreHeap's top", line);
   check_clause_table(line);
+  check_new_facts(line);
 }
 
 }  // namespace fuzz_checks

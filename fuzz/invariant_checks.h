@@ -7,6 +7,9 @@
 
 namespace fuzz_checks {
 
+// Forgets the facts checked so far, for an input that starts afresh.
+void start_input();
+
 // REQUIRES: the line's query has been answered and left nothing running.
 void check_after_line(const char* line);
 

@@ -56,6 +56,7 @@ void end_input(Capacity) { fuzz_input::land(); }
 void start_fresh() {
   fuzz_arena::clear_regions();
   reset_runtime();
+  fuzz_checks::start_input();
 }
 
 }  // namespace

@@ -40,16 +40,19 @@ void posix_virtual_free(void* block, std::uint32_t bytes) {
   if (block) ::munmap(block, bytes);
 }
 
+// An empty text is still one write() of 0 bytes, which a pipe or a
+// terminal passes on as nothing (and which is not tried again when a
+// signal interrupts it).
 bool posix_write_file(Handle h, const void* data, std::uint32_t length,
                       std::uint32_t* written) {
   const char* bytes = static_cast<const char*>(data);
   std::uint32_t done = 0;
-  while (done < length) {
+  do {
     ssize_t n = ::write(static_cast<int>(h), bytes + done, length - done);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) break;
     done += static_cast<std::uint32_t>(n);
-  }
+  } while (done < length);
   if (written) *written = done;
   return done == length;
 }

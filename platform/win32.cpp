@@ -31,17 +31,32 @@ void win32_virtual_free(void* block, std::uint32_t) {
   if (block) VirtualFree(block, 0, MEM_RELEASE);
 }
 
+// A byte-mode pipe carries bytes, not writes: a WriteFile of no bytes there
+// reaches its reader only as a ReadFile that succeeds with 0 bytes, which
+// readers take for the end of the output. A console, a file or a
+// message-mode pipe takes it as the write it is.
+bool is_byte_mode_pipe(HANDLE h) {
+  DWORD flags = 0;
+  return GetFileType(h) == FILE_TYPE_PIPE &&
+         GetNamedPipeInfo(h, &flags, nullptr, nullptr, nullptr) &&
+         !(flags & PIPE_TYPE_MESSAGE);
+}
+
+// An empty text is one WriteFile of 0 bytes, but on a byte-mode pipe.
 // WriteFile on a pipe may take fewer bytes than asked; the rest is written
 // again. Zero bytes taken means the reader is gone.
 bool win32_write_file(Handle h, const void* data, std::uint32_t length,
                       std::uint32_t* written) {
+  HANDLE handle = reinterpret_cast<HANDLE>(h);
   const char* bytes = static_cast<const char*>(data);
   std::uint32_t done = 0;
+  if (length == 0 && !is_byte_mode_pipe(handle)) {
+    DWORD n = 0;
+    WriteFile(handle, bytes, 0, &n, nullptr);
+  }
   while (done < length) {
     DWORD n = 0;
-    if (!WriteFile(reinterpret_cast<HANDLE>(h), bytes + done, length - done, &n,
-                   nullptr) ||
-        n == 0) {
+    if (!WriteFile(handle, bytes + done, length - done, &n, nullptr) || n == 0) {
       break;
     }
     done += n;

@@ -31,6 +31,8 @@ namespace prolog {
   X(query_var_cells, CellRef, 0xB4400, QUERY_VARS)                      \
   /* offsets into query_var_pool */                                     \
   X(query_var_names, std::uint32_t, 0xB4500, QUERY_VARS)                \
+  /* entry k: how the fact of ClauseTable slot k was stored */          \
+  X(clause_shapes, StoredShape, 0xB4600, CLAUSE_SLOTS)                  \
   /* offsets into atom_pool */                                          \
   X(user_atom_names, std::uint32_t, 0xB4800, USER_ATOMS)                \
   X(clause_table, DynamicClause, 0xB5800, CLAUSE_SLOTS)                 \

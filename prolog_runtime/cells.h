@@ -1,6 +1,7 @@
 // The records the Arena's regions hold: term cells, choice frames and
-// asserted-fact slots, each 16 bytes; and the named readers of a cell's
-// words, which check the cell's kind in the check builds (checks.h).
+// asserted-fact slots, each 16 bytes, and the shapes of stored facts; and
+// the named readers of a cell's words, which check the cell's kind in the
+// check builds (checks.h).
 #pragma once
 
 #include <cstdint>
@@ -122,5 +123,11 @@ struct DynamicClause {
   CellRef term;
 };
 static_assert(sizeof(DynamicClause) == 16);
+
+// How a fact's term was copied into the StoreHeap (term_copy.h), kept
+// beside its slot so that each use renames it the same way: a cell for
+// every cell met along every path, or one per distinct cell. A fresh
+// Arena reads PATH_BY_PATH.
+enum class StoredShape : std::uint8_t { PATH_BY_PATH, SHARED };
 
 }  // namespace prolog

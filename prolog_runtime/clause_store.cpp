@@ -13,14 +13,21 @@ int assert_fact(CellRef t) {
   TermKey key = key_of(cell);
   // A refused fact gives back every StoreHeap cell its copy took.
   const std::int32_t mark = runtime.run.store_top;
-  CellRef copy = copy_to_store(t);
-  if (copy == NO_CELL || runtime.run.clause_count == CLAUSE_SLOTS) {
+  StoredTerm copy = copy_to_store(t);
+  if (copy.term == NO_CELL || runtime.run.clause_count == CLAUSE_SLOTS) {
     runtime.run.store_top = mark;
     return 0;
   }
-  runtime.arena.clause_table[runtime.run.clause_count++] =
-      DynamicClause{1, key.functor, key.arity, copy};
+  const std::int32_t slot = runtime.run.clause_count++;
+  runtime.arena.clause_table[slot] = DynamicClause{1, key.functor, key.arity, copy.term};
+  runtime.arena.clause_shapes[slot] = copy.shape;
   return 1;
+}
+
+CellRef rename_fact(std::int32_t slot) {
+  PROLOG_REQUIRE(slot >= 0 && slot < runtime.run.clause_count);
+  return rename_from_store(runtime.arena.clause_table[slot].term,
+                           runtime.arena.clause_shapes[slot]);
 }
 
 namespace {
@@ -41,7 +48,7 @@ int retract_fact(CellRef t) {
     DynamicClause& clause = runtime.arena.clause_table[slot];
     if (!clause.live) continue;
     push_frame();
-    CellRef copy = rename_from_store(clause.term);
+    CellRef copy = rename_fact(slot);
     if (unify(t, copy)) {
       retire_slot(slot);
       drop_frame();

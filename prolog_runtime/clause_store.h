@@ -6,6 +6,8 @@
 //     count only grows, so 512 asserts fill it for the whole run.
 //  2. A refused assert leaves the StoreHeap top where it found it, so
 //     refusals never use up the room that facts need.
+//  3. Each filled slot's entry in the clause shapes says how its term was
+//     stored, and its renamings follow it.
 #pragma once
 
 #include "arena.h"
@@ -18,5 +20,10 @@ int assert_fact(CellRef t);
 // 1 when the first present fact that unifies with t was removed; the
 // bindings of that unification stay in force.
 int retract_fact(CellRef t);
+
+// A fresh QueryHeap copy, with new variables, of the fact in `slot`,
+// taking as many QueryHeap cells as the fact took StoreHeap cells.
+// REQUIRES: slot < the count of filled slots.
+CellRef rename_fact(std::int32_t slot);
 
 }  // namespace prolog

@@ -1,5 +1,7 @@
 #include "reader.h"
 
+#include <cstring>
+
 #include "atoms.h"
 #include "query_vars.h"
 
@@ -14,8 +16,8 @@ struct Reader {
   std::uint32_t position = 0;
   bool intern_failed = false;
 
-  char peek() const { return text[position]; }
-  void skip() { ++position; }
+  char peek(std::uint32_t ahead = 0) const { return text[position + ahead]; }
+  void skip(std::uint32_t count = 1) { position += count; }
 };
 
 inline bool is_blank(char c) {
@@ -59,16 +61,20 @@ AtomId intern_token(Reader& r, std::uint32_t length) {
 CellRef read_primary(Reader& r);
 
 // quoted -> quote {byte other than quote} quote
+// Text with no closing quote fails with only the opening quote consumed:
+// the closing quote is looked for before anything more is consumed, so an
+// argument list the text stands in ends there, and the enclosing reader
+// goes on from the byte after the opening quote.
 CellRef read_quoted(Reader& r, char quote) {
   r.skip();
   std::uint32_t length = 0;
-  while (r.peek() != quote) {
-    if (r.peek() == '\0') return NO_CELL;
-    runtime.arena.token_buffer[length++] = r.peek();
-    r.skip();
+  while (r.peek(length) != quote) {
+    if (r.peek(length) == '\0') return NO_CELL;
+    ++length;
   }
-  r.skip();
+  std::memcpy(runtime.arena.token_buffer, r.text + r.position, length);
   runtime.arena.token_buffer[length] = '\0';
+  r.skip(length + 1);
   AtomId id = intern_token(r, length);
   return quote == '"' ? make_str(id) : make_atom(id);
 }

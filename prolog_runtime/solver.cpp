@@ -2,9 +2,9 @@
 
 #include "bindings.h"
 #include "builtins.h"
+#include "clause_store.h"
 #include "console.h"
 #include "program.h"
-#include "term_copy.h"
 #include "unify.h"
 #include "writer.h"
 
@@ -82,7 +82,7 @@ void call_dynamic(CellRef goal, CellRef rest) {
       continue;
     }
     push_frame();
-    CellRef copy = rename_from_store(fact.term);
+    CellRef copy = rename_fact(slot);
     if (unify(goal, copy)) solve(rest);
     pop_frame();
     if (runtime.query.unwinding != Unwind::NONE) return;

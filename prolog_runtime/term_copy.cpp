@@ -9,11 +9,14 @@ namespace {
 
 // --- Both directions ---------------------------------------------------
 //
-// Where a copy reads its cells and where it makes them, and the variable
-// map that pairs each variable met with its copy: into the StoreHeap out
-// of the QueryHeap (the AssertVarMap), or back (the RenameVarMap).
+// Where a copy reads its cells and where it makes them, how it reaches the
+// cell a reference stands for, the variable map that pairs each variable
+// met with its copy, and the cell table a shared copy keeps what it made
+// in: into the StoreHeap out of the QueryHeap (bindings followed, the
+// AssertVarMap), or back (the RenameVarMap).
 
 struct IntoStore {
+  static CellRef follow(CellRef t) { return deref(t); }
   static const Cell& read(CellRef t) { return query_cell(t); }
   static CellRef make(Tag tag, std::int32_t w1, std::int32_t w2, std::int32_t w3) {
     return make_store(tag, w1, w2, w3);
@@ -23,9 +26,12 @@ struct IntoStore {
   }
   static CellRef* keys() { return runtime.arena.assert_keys; }
   static CellRef* values() { return runtime.arena.assert_values; }
+  static constexpr CellTable COPIED = CellTable::QUERY_JOINED;
 };
 
+// Store variables are never bound: nothing is followed.
 struct OutOfStore {
+  static CellRef follow(CellRef t) { return t; }
   static const Cell& read(CellRef t) { return store_cell(t); }
   static CellRef make(Tag tag, std::int32_t w1, std::int32_t w2, std::int32_t w3) {
     return make_query(tag, w1, w2, w3);
@@ -33,6 +39,7 @@ struct OutOfStore {
   static CellRef make_variable() { return make_var(); }
   static CellRef* keys() { return runtime.arena.rename_keys; }
   static CellRef* values() { return runtime.arena.rename_values; }
+  static constexpr CellTable COPIED = CellTable::STORE_RENAMED;
 };
 
 // The copy of `var` among the first `variables` pairs of the map; NO_CELL
@@ -95,6 +102,30 @@ CellRef copy_cell(const Cell& cell, CopyChild& copy_child) {
   }
 }
 
+// Copies t: `shared` false along every path, so that a cell reached along
+// two paths is copied twice; true once per distinct cell. Every
+// occurrence of one variable becomes one fresh variable either way; the
+// map holds `variables` pairs. REQUIRES: t holds no cycle, and (into the
+// store) measure accepted it.
+template <typename Direction, bool shared>
+CellRef copy_term(CellRef t, std::int32_t& variables) {
+  t = Direction::follow(t);
+  const Cell& cell = Direction::read(t);
+  if (cell.tag == TAG_VAR) {
+    CellRef found = copy_made_of<Direction>(t, variables);
+    return found != NO_CELL ? found : new_copy_of<Direction>(t, variables);
+  }
+  auto copy_child = [&variables](CellRef child) {
+    return copy_term<Direction, shared>(child, variables);
+  };
+  auto copy_it = [&] { return copy_cell<Direction>(cell, copy_child); };
+  if constexpr (shared) {
+    return once_per_cell(Direction::COPIED, t, copy_it);
+  } else {
+    return copy_it();
+  }
+}
+
 // --- Copying into the StoreHeap ---------------------------------------
 //
 // A fact is stored cell for cell as it reads, path by path (a compound
@@ -113,22 +144,16 @@ constexpr std::int32_t VARIABLE_SEEN = MAX_ENTRY_VALUE - 1;
 // What measure answers for a term that cannot be stored.
 constexpr std::int32_t UNSTORABLE = -1;
 
-// One copy into the StoreHeap: the variables met so far (their pairs are
-// in the AssertVarMap).
-struct StoreCopy {
-  std::int32_t variables = 0;
-};
+std::int32_t measure(CellRef t, std::int32_t& variables);
 
-std::int32_t measure(CellRef t, StoreCopy& copy);
-
-std::int32_t measure_compound(CellRef t, const Cell& cell, StoreCopy& copy) {
+std::int32_t measure_compound(CellRef t, const Cell& cell, std::int32_t& variables) {
   std::int32_t known = entry_of(CellTable::QUERY_JOINED, t);
   if (known == UNDER_WAY) return UNSTORABLE;  // the term holds itself
   if (known != NO_ENTRY) return known;
   set_entry(CellTable::QUERY_JOINED, t, UNDER_WAY);
   std::int32_t cells = 1;
   auto add = [&](CellRef child, std::int32_t link_cells) {
-    std::int32_t size = measure(child, copy);
+    std::int32_t size = measure(child, variables);
     if (size == UNSTORABLE) return false;
     cells += size + link_cells;
     if (cells > TOO_LARGE) cells = TOO_LARGE;
@@ -149,16 +174,16 @@ std::int32_t measure_compound(CellRef t, const Cell& cell, StoreCopy& copy) {
 }
 
 // The StoreHeap cells the path-by-path copy of t takes, but for its
-// variables, which copy.variables counts; UNSTORABLE for a term that holds
+// variables, which `variables` counts; UNSTORABLE for a term that holds
 // itself, a compound of arity 0, a cell of no kind or too many variables.
-std::int32_t measure(CellRef t, StoreCopy& copy) {
+std::int32_t measure(CellRef t, std::int32_t& variables) {
   t = deref(t);
   const Cell& cell = query_cell(t);
   switch (cell.tag) {
     case TAG_VAR:
       if (entry_of(CellTable::QUERY_JOINED, t) == NO_ENTRY) {
         set_entry(CellTable::QUERY_JOINED, t, VARIABLE_SEEN);
-        if (++copy.variables > STORE_VARS) return UNSTORABLE;
+        if (++variables > STORE_VARS) return UNSTORABLE;
       }
       return 0;
     case TAG_ATOM:
@@ -167,108 +192,39 @@ std::int32_t measure(CellRef t, StoreCopy& copy) {
     case TAG_NIL:
       return 1;
     case TAG_CONS:
-      return measure_compound(t, cell, copy);
+      return measure_compound(t, cell, variables);
     case TAG_STRUCT:
       if (arity_of(cell) == 0) return UNSTORABLE;
-      return measure_compound(t, cell, copy);
+      return measure_compound(t, cell, variables);
     default:
       return UNSTORABLE;
   }
 }
 
-// Copies t into the StoreHeap: `shared` false along every path, true once
-// per distinct cell. REQUIRES: measure accepted t.
-template <bool shared>
-CellRef copy_term(CellRef t, StoreCopy& copy) {
-  t = deref(t);
-  const Cell& cell = query_cell(t);
-  if (cell.tag == TAG_VAR) {
-    CellRef found = copy_made_of<IntoStore>(t, copy.variables);
-    return found != NO_CELL ? found : new_copy_of<IntoStore>(t, copy.variables);
-  }
-  auto copy_child = [&copy](CellRef child) { return copy_term<shared>(child, copy); };
-  auto copy_it = [&] { return copy_cell<IntoStore>(cell, copy_child); };
-  if constexpr (shared) {
-    return once_per_cell(CellTable::QUERY_JOINED, t, copy_it);
-  } else {
-    return copy_it();
-  }
-}
-
-// --- Renaming out of the StoreHeap ------------------------------------
-//
-// A fact renames into as many QueryHeap cells as it has stored cells,
-// whether it was stored path by path or shared, and wherever it lies in
-// the StoreHeap. The plain renaming walks every path, which is right for a
-// fact stored path by path and cheap; a fact whose renaming takes more
-// cells than there are StoreHeap cells up to its root (every cell of a
-// fact lies at or below its root) must share cells, and is renamed again
-// once per stored cell (the STORE_RENAMED table).
-
-// One renaming: the variables met so far (their pairs are in the
-// RenameVarMap), and the QueryHeap cells the plain renaming may still
-// take. It counts a cell's whole cost (the cell, its argument links) as it
-// enters the cell, before making anything below it, so it never takes
-// more than it was given: a fact that would take more gives up instead,
-// and cells_left stays below 0 from then on.
-struct Renaming {
-  std::int32_t variables = 0;
-  std::int32_t cells_left = 0;
-};
-
-// Counts `cells` against a plain renaming; false when it must give up.
-inline bool take(Renaming& renaming, std::int32_t cells) {
-  return (renaming.cells_left -= cells) >= 0;
-}
-
-// A plain renaming that gives up answers NO_CELL from then on; its cells
-// are given back by the caller.
-template <bool shared>
-CellRef rename_term(CellRef t, Renaming& renaming) {
-  const Cell& cell = store_cell(t);
-  if (cell.tag == TAG_VAR) {
-    CellRef found = copy_made_of<OutOfStore>(t, renaming.variables);
-    if (found != NO_CELL) return found;
-    if (!shared && !take(renaming, 1)) return NO_CELL;
-    return new_copy_of<OutOfStore>(t, renaming.variables);
-  }
-  auto rename_child = [&renaming](CellRef child) {
-    return rename_term<shared>(child, renaming);
-  };
-  auto rename_it = [&] { return copy_cell<OutOfStore>(cell, rename_child); };
-  if constexpr (shared) {
-    return once_per_cell(CellTable::STORE_RENAMED, t, rename_it);
-  } else {
-    if (!take(renaming, cell.tag == TAG_STRUCT ? 1 + arity_of(cell) : 1)) return NO_CELL;
-    return rename_it();
-  }
-}
-
 }  // namespace
 
-CellRef copy_to_store(CellRef t) {
-  StoreCopy measured;
+StoredTerm copy_to_store(CellRef t) {
+  std::int32_t measured_variables = 0;
   begin_walk(CellTable::QUERY_JOINED);
-  std::int32_t cells = measure(t, measured);
-  if (cells == UNSTORABLE) return NO_CELL;
-  StoreCopy copy;
-  if (cells + measured.variables <= STORE_HEAP_CELLS - runtime.run.store_top) {
-    return copy_term<false>(t, copy);
+  std::int32_t cells = measure(t, measured_variables);
+  if (cells == UNSTORABLE) return StoredTerm{NO_CELL, StoredShape::PATH_BY_PATH};
+  std::int32_t variables = 0;
+  if (cells + measured_variables <= STORE_HEAP_CELLS - runtime.run.store_top) {
+    return StoredTerm{copy_term<IntoStore, false>(t, variables), StoredShape::PATH_BY_PATH};
   }
   begin_walk(CellTable::QUERY_JOINED);
-  return copy_term<true>(t, copy);
+  return StoredTerm{copy_term<IntoStore, true>(t, variables), StoredShape::SHARED};
 }
 
-CellRef rename_from_store(CellRef t) {
-  const std::int32_t mark = runtime.query.heap_top;
-  const std::int32_t room = QUERY_HEAP_CELLS - mark;
-  Renaming plain{0, t + 1 < room ? t + 1 : room};
-  CellRef copy = rename_term<false>(t, plain);
-  if (plain.cells_left >= 0) return copy;
-  runtime.query.heap_top = mark;
-  Renaming shared;
+// A fact renames the way it was stored, so into as many QueryHeap cells as
+// it took StoreHeap cells, in time linear in them: one stored path by path
+// is a tree but for its variables, whose every path meets cells of its
+// own; one stored shared is renamed once per stored cell.
+CellRef rename_from_store(CellRef t, StoredShape shape) {
+  std::int32_t variables = 0;
+  if (shape == StoredShape::PATH_BY_PATH) return copy_term<OutOfStore, false>(t, variables);
   begin_walk(CellTable::STORE_RENAMED);
-  return rename_term<true>(t, shared);
+  return copy_term<OutOfStore, true>(t, variables);
 }
 
 }  // namespace prolog

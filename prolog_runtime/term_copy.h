@@ -8,22 +8,30 @@
 //  2. Copying and renaming each have one variable map, emptied as each
 //     call starts; neither nests.
 //  3. A stored term takes a cell for every cell met on every path through
-//     the asserted term when that many fit the room left; otherwise one
-//     for each distinct cell of it (compounds reached along several paths
-//     are then stored once). Renaming takes one QueryHeap cell per stored
-//     cell. Both take time linear in the distinct cells of the term.
+//     the asserted term when that many fit the room left (PATH_BY_PATH);
+//     otherwise one for each distinct cell of it (SHARED: compounds reached
+//     along several paths are then stored once). Renaming in the same
+//     shape takes one QueryHeap cell per stored cell. Both take time
+//     linear in the distinct cells of the term.
 #pragma once
 
 #include "arena.h"
 
 namespace prolog {
 
-// The StoreHeap copy of a QueryHeap term, or NO_CELL when it cannot be
-// stored (too many variables, a compound of arity 0, a cyclic term, a cell
-// of no kind); a refused term takes no StoreHeap cell.
-CellRef copy_to_store(CellRef t);
+// A term in the StoreHeap, and how it was stored.
+struct StoredTerm {
+  CellRef term;
+  StoredShape shape;
+};
 
-// A fresh QueryHeap copy of a stored term with new variables.
-CellRef rename_from_store(CellRef t);
+// The StoreHeap copy of a QueryHeap term; its term is NO_CELL when it
+// cannot be stored (too many variables, a compound of arity 0, a cyclic
+// term, a cell of no kind), and a refused term takes no StoreHeap cell.
+StoredTerm copy_to_store(CellRef t);
+
+// A fresh QueryHeap copy with new variables of the stored term t, which
+// was stored in `shape`.
+CellRef rename_from_store(CellRef t, StoredShape shape);
 
 }  // namespace prolog

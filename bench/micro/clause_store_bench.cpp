@@ -1,13 +1,15 @@
 // Renaming a stored fact into the QueryHeap, done for every asserted fact
-// of the right key that a call tries.
+// of the right key that a call tries; and the uses of a fact stored shared
+// against those of a fact stored path by path that takes as many cells.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
+#include <string>
 
 #include "bench_runtime.h"
 #include "clause_store.h"
+#include "repl.h"
 #include "solver.h"
-#include "term_copy.h"
 
 namespace {
 
@@ -17,14 +19,81 @@ void BM_rename_from_store(benchmark::State& state) {
   bench::fresh_runtime();
   CellRef goal = bench::read_goal("assert(item(f(X, Y), [1, 2, 3], g(a, Z))).");
   if (!assert_fact(get_arg(goal, 0))) std::abort();
-  CellRef stored = runtime.arena.clause_table[0].term;
   const std::int32_t mark = runtime.query.heap_top;
   for (auto _ : state) {
     runtime.query.heap_top = mark;
-    benchmark::DoNotOptimize(rename_from_store(stored));
+    benchmark::DoNotOptimize(rename_fact(0));
   }
   state.counters["cells"] = runtime.run.store_top;
 }
 BENCHMARK(BM_rename_from_store);
+
+// Two facts of 33 StoreHeap cells each, asserted where the StoreHeap has
+// too little room left for a term that expands to 4095 cells:
+//   dag(S), S ten levels of f(A, A): stored shared, 3 cells a level;
+//   chain(T), T fifteen levels of f(...): stored path by path, 2 a level.
+constexpr std::int32_t FACT_CELLS = 33;
+enum Shape { PLAIN, SHARED };
+
+void answer(const std::string& text) {
+  bench::place_text(text.c_str());
+  answer_query_line();
+}
+
+// Asserts the filler, then the two facts; aborts unless each took its
+// cells and the shape it is meant to have.
+void store_both_facts() {
+  bench::fresh_runtime();
+  std::string chain = "x";
+  for (int level = 0; level < 15; ++level) chain = "f(" + chain + ")";
+  answer("assert(chain(" + chain + ")).");
+  std::string dag = "A0 = x";
+  for (int level = 1; level <= 10; ++level) {
+    dag += ", A" + std::to_string(level) + " = f(A" + std::to_string(level - 1) +
+           ", A" + std::to_string(level - 1) + ")";
+  }
+  // A list of n integers takes 2n + 3 cells as a fact: leave about 1000.
+  while (runtime.run.store_top < STORE_HEAP_CELLS - 2000) {
+    std::string fill = "assert(fill([0";
+    for (int k = 1; k < 500; ++k) fill += ",0";
+    answer(fill + "])).");
+  }
+  const std::int32_t before = runtime.run.store_top;
+  answer(dag + ", assert(dag(A10)), fail.");
+  if (runtime.run.store_top - before != FACT_CELLS ||
+      runtime.arena.clause_shapes[runtime.run.clause_count - 1] != StoredShape::SHARED ||
+      runtime.arena.clause_shapes[0] != StoredShape::PATH_BY_PATH ||
+      runtime.arena.clause_table[0].term + 1 != FACT_CELLS) {
+    std::abort();
+  }
+}
+
+// One renaming of the fact.
+void BM_rename_fact_of_33_cells(benchmark::State& state) {
+  store_both_facts();
+  const std::int32_t slot =
+      state.range(0) == PLAIN ? 0 : runtime.run.clause_count - 1;
+  const std::int32_t mark = runtime.query.heap_top;
+  for (auto _ : state) {
+    runtime.query.heap_top = mark;
+    benchmark::DoNotOptimize(rename_fact(slot));
+  }
+  state.counters["uses"] = 1;
+}
+BENCHMARK(BM_rename_fact_of_33_cells)->Arg(PLAIN)->Arg(SHARED);
+
+// A whole query that uses the fact 3^6 = 729 times, each use renamed and
+// unified with the goal.
+void BM_query_729_uses_of_a_33_cell_fact(benchmark::State& state) {
+  store_both_facts();
+  for (const char* t : {"t(1)", "t(2)", "t(3)"}) answer(std::string("assert(") + t + ").");
+  const char* name = state.range(0) == PLAIN ? "chain" : "dag";
+  const std::string query = std::string("t(A), t(B), t(C), t(D), t(E), t(F), ") +
+                            name + "(X), fail.";
+  bench::place_text(query.c_str());
+  for (auto _ : state) answer_query_line();
+  state.counters["uses"] = 729;
+}
+BENCHMARK(BM_query_729_uses_of_a_33_cell_fact)->Arg(PLAIN)->Arg(SHARED);
 
 }  // namespace

@@ -21,7 +21,7 @@ class StoreTest : public prolog_test::RuntimeTest {
   }
   // The stored term of slot n, renamed and written.
   std::string stored(std::int32_t slot) {
-    return written(rename_from_store(runtime.arena.clause_table[slot].term));
+    return written(rename_fact(slot));
   }
 };
 
@@ -67,14 +67,14 @@ TEST_F(StoreTest, BindingsAreFollowedWhenCopying) {
 
 TEST_F(StoreTest, RenamingSharesOneFreshVariablePerStoredOne) {
   ASSERT_EQ(assert_arg("t(p(X, X, Y))"), 1);
-  CellRef copy = rename_from_store(runtime.arena.clause_table[0].term);
+  CellRef copy = rename_fact(0);
   CellRef x1 = get_arg(copy, 0);
   CellRef x2 = get_arg(copy, 1);
   CellRef y = get_arg(copy, 2);
   EXPECT_EQ(x1, x2);
   EXPECT_NE(x1, y);
   EXPECT_EQ(binding_of(query_cell(x1)), x1);  // fresh and unbound
-  CellRef again = rename_from_store(runtime.arena.clause_table[0].term);
+  CellRef again = rename_fact(0);
   EXPECT_NE(get_arg(again, 0), x1);  // every use renames afresh
 }
 
@@ -139,10 +139,64 @@ TEST_F(StoreTest, SharedSubtermsAreCopiedOnce) {
   // A compound and 8 links a level, and the one atom at the bottom.
   EXPECT_EQ(runtime.run.store_top - before, 12 * 9 + 1);
   const std::int32_t query_before = runtime.query.heap_top;
-  CellRef copy = rename_from_store(runtime.arena.clause_table[0].term);
+  CellRef copy = rename_fact(0);
   EXPECT_EQ(runtime.query.heap_top - query_before, 12 * 9 + 1);
   EXPECT_EQ(unifiable(copy, term), 1);
   EXPECT_EQ(retract_fact(term), 1);
+}
+
+// f(T, ..., T) with `width` copies of the level below, `levels` deep, over
+// `leaf`: few cells, width^levels paths.
+CellRef shared_term(int levels, int width, CellRef leaf) {
+  CellRef term = leaf;
+  for (int level = 0; level < levels; ++level) {
+    CellRef chain = NO_CELL;
+    for (int i = 0; i < width; ++i) chain = make_arg(term, chain);
+    term = make_struct(intern_atom("f", 1), width, chain);
+  }
+  return term;
+}
+
+// Every use of a fact takes as many QueryHeap cells as the fact took in
+// the StoreHeap, however it was stored and wherever it lies, both with
+// room to spare (a fact stored shared is not expanded, though it would
+// fit) and with exactly that much room left.
+TEST_F(StoreTest, EachUseTakesTheCellsItsFactTookStored) {
+  struct Row {
+    int line;
+    int levels;
+    int width;
+    bool variable_leaf;
+    std::int32_t store_room;  // StoreHeap cells left before the assert
+    StoredShape shape;
+    std::int32_t cells;
+  } rows[] = {
+      {__LINE__, 3, 2, false, STORE_HEAP_CELLS, StoredShape::PATH_BY_PATH, 29},
+      {__LINE__, 10, 2, false, 4093, StoredShape::PATH_BY_PATH, 4093},
+      {__LINE__, 10, 2, false, 4092, StoredShape::SHARED, 31},
+      {__LINE__, 10, 2, true, 100, StoredShape::SHARED, 31},
+      {__LINE__, 3, 2, true, 20, StoredShape::SHARED, 10},
+      {__LINE__, 12, 8, false, STORE_HEAP_CELLS, StoredShape::SHARED, 12 * 9 + 1},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.line);
+    reset_runtime();
+    CellRef leaf = row.variable_leaf ? make_var() : make_atom(intern_atom("a", 1));
+    CellRef term = shared_term(row.levels, row.width, leaf);
+    runtime.run.store_top = STORE_HEAP_CELLS - row.store_room;
+    ASSERT_EQ(assert_fact(term), 1);
+    EXPECT_EQ(runtime.arena.clause_shapes[0], row.shape);
+    EXPECT_EQ(runtime.run.store_top - (STORE_HEAP_CELLS - row.store_room), row.cells);
+
+    const std::int32_t before = runtime.query.heap_top;
+    CellRef copy = rename_fact(0);
+    EXPECT_EQ(runtime.query.heap_top - before, row.cells);
+    EXPECT_EQ(unifiable(copy, term), 1);
+
+    runtime.query.heap_top = QUERY_HEAP_CELLS - row.cells;
+    EXPECT_EQ(prolog_test::exhausted_by([] { rename_fact(0); }), std::nullopt);
+    EXPECT_EQ(runtime.query.heap_top, QUERY_HEAP_CELLS);
+  }
 }
 
 // A small term that shares a compound is stored path by path, cell for

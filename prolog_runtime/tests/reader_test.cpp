@@ -93,6 +93,41 @@ TEST_F(ReaderTest, Grammar) {
   }
 }
 
+// Quoted text with no closing quote fails with only its opening quote
+// consumed: a list fails with it, an argument list ends there, and the
+// reader around goes on from the byte after the quote.
+TEST_F(ReaderTest, UnclosedQuoteLeavesTheTextAfterItToTheEnclosingReader) {
+  struct Row {
+    int line;
+    const char* text;
+    const char* chain;
+  } rows[] = {
+      {__LINE__, "true(' = true", "=(true(), true)"},
+      {__LINE__, "true(\" = true", "=(true(), true)"},
+      {__LINE__, "true('\\", "syntax_error"},
+      {__LINE__, "true('\\\\", "syntax_error"},
+      {__LINE__, "X = 1, true('= true", "=(_, 1); =(true(), true)"},
+      {__LINE__, "f(', g", "f(); g"},
+      {__LINE__, "f(a, ', g(b)", "f(a); g(b)"},
+      {__LINE__, "f(g(', x))", "f(g(), x)"},
+      {__LINE__, "f(\"a'b, c)", "f()"},
+      {__LINE__, "f('a\"b\", c)", "f()"},
+      {__LINE__, "f('), g", "f()"},
+      {__LINE__, "f('.", "f()"},
+      {__LINE__, "'", "syntax_error"},
+      {__LINE__, "'unterminated", "syntax_error"},
+      {__LINE__, "X = 'a, b", "syntax_error"},
+      {__LINE__, "['a, b]", "syntax_error"},
+      {__LINE__, "foo, ['a]", "foo"},
+      {__LINE__, "f(['a], b)", "f()"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.line);
+    reset_runtime();
+    EXPECT_EQ(chain_of(row.text), row.chain) << row.text;
+  }
+}
+
 TEST_F(ReaderTest, StringsAndAtomsShareIds) {
   CellRef chain = read("t(\"true\", 'true', true)");
   CellRef t = argument_of(query_cell(chain));
