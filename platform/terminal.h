@@ -21,11 +21,13 @@ namespace os {
 // True when `input` is a terminal that a person types at.
 bool is_terminal(Handle input);
 
-// From now on Ctrl-C sets *interrupted to 1 and the process goes on. The
-// caller notices it and clears it once it has acted on it (the runtime:
-// before each query). read_terminal_line clears it too: a Ctrl-C that
-// comes while a line is typed is taken there, as throwing the line away,
-// and one left from the query before is not for the line to come.
+// From now on Ctrl-C sets *interrupted to a value other than 0 and the
+// process goes on; on POSIX systems Ctrl-\ (SIGQUIT) does the same, so
+// that no key ends the session. The caller notices it and clears it once
+// it has acted on it (the runtime: before each query). read_terminal_line
+// clears it too: a Ctrl-C that comes while a line is typed is taken there,
+// as throwing the line away, and one left from the query before is not for
+// the line to come.
 // REQUIRES: is_terminal(the standard input).
 void catch_interrupts(volatile std::sig_atomic_t* interrupted);
 
@@ -40,8 +42,9 @@ void open_line_editor(std::uint32_t longest_line);
 // Shows `prompt`, reads one line (edited, and with earlier lines to recall,
 // where there is an editor) and places at most `capacity` bytes of it with
 // its LF in `buffer`; the rest of a longer line comes with the next calls.
-// `got` is 0 when the input has ended (Ctrl-D on an empty line). Ctrl-C
-// while typing throws the line away and shows the prompt again.
+// `got` is 0 when the input has ended (Ctrl-D on an empty line), and only
+// then. Ctrl-C while typing throws the line away, ends whatever mode the
+// editor was in (a history search, say) and shows the prompt again.
 // REQUIRES: open_line_editor was called.
 void read_terminal_line(const char* prompt, void* buffer, std::uint32_t capacity,
                         std::uint32_t* got);

@@ -3,6 +3,9 @@
 #include <dlfcn.h>
 #include <stdlib.h>
 
+#include <fstream>
+#include <thread>
+
 #include "child_process.h"
 
 #ifndef HIDE_LIBEDIT_MODULE
@@ -113,6 +116,30 @@ void TerminalSession::expect_answer(TerminalProcess& runtime, const std::string&
   EXPECT_TRUE(shows(runtime, answer + "\r\n?- "))
       << "after typing " << testing::PrintToString(keys) << " the terminal shows "
       << testing::PrintToString(since_mark(runtime));
+}
+
+// Bytes the process has taken with read calls so far, as the kernel counts
+// them; 0 when it cannot be told.
+std::uint64_t bytes_read(const TerminalProcess& runtime) {
+  std::ifstream io("/proc/" + std::to_string(runtime.pid()) + "/io");
+  std::string field;
+  std::uint64_t count = 0;
+  while (io >> field) {
+    if (field == "rchar:" && io >> count) break;
+  }
+  return count;
+}
+
+bool TerminalSession::type_into_editor(TerminalProcess& runtime, const std::string& keys) {
+  if (!runtime.wait_for_key_mode(GUARD)) return false;
+  const std::uint64_t before = bytes_read(runtime);
+  if (before == 0 || !runtime.type(keys)) return false;
+  auto deadline = std::chrono::steady_clock::now() + GUARD;
+  while (bytes_read(runtime) < before + keys.size()) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return true;
 }
 
 void EitherLineInput::SetUp() {

@@ -31,6 +31,9 @@ inline const std::string BACKSPACE = "\177";
 inline const std::string ENTER = "\r";
 inline const std::string CTRL_C = "\003";
 inline const std::string CTRL_D = "\004";
+inline const std::string CTRL_BACKSLASH = "\034";
+inline const std::string ESC = "\033";
+inline const std::string TAB = "\t";
 inline std::string ctrl(char letter) { return std::string(1, letter - 'A' + 1); }
 
 // What the runtime shows first, once it waits for the first line.
@@ -76,6 +79,11 @@ class TerminalSession : public testing::Test {
   // Types keys ending in Enter and waits for `answer` and the next prompt.
   void expect_answer(test_support::TerminalProcess& runtime, const std::string& keys,
                      const std::string& answer);
+
+  // Types keys at the prompt of the line editor and waits until it has read
+  // every byte of them (the terminal hands them over one read a byte), so
+  // that a key typed next finds the editor in whatever mode they put it.
+  bool type_into_editor(test_support::TerminalProcess& runtime, const std::string& keys);
 
   // What was shown since the last wait.
   std::string since_mark(const test_support::TerminalProcess& runtime) const;
