@@ -49,6 +49,11 @@ bool line_editor_installed() {
   return library != nullptr;
 }
 
+std::vector<std::string> errors_to(const fs::path& file, std::vector<std::string> command) {
+  command.insert(command.begin(), {"/bin/sh", "-c", "exec \"$@\" 2>\"$0\"", file.string()});
+  return command;
+}
+
 void TerminalSession::SetUp() {
   if (test_support::programs_are_launched()) {
     GTEST_SKIP() << "the runtime runs through a launcher, not on this terminal";
@@ -71,8 +76,10 @@ std::unique_ptr<TerminalProcess> TerminalSession::start(
   if (input == LineInput::PLAIN) {
     environment.push_back(std::string("LD_AUDIT=") + HIDE_LIBEDIT_MODULE);
   }
-  auto runtime = std::make_unique<TerminalProcess>(
-      test_support::program_command("prolog_runtime", "prolog_runtime"), environment);
+  std::vector<std::string> command =
+      test_support::program_command("prolog_runtime", "prolog_runtime");
+  if (!errors_file_.empty()) command = errors_to(errors_file_, command);
+  auto runtime = std::make_unique<TerminalProcess>(command, environment);
   bool prompted = runtime->read_until(
       [](const std::string& out) { return out.find("?- ") != std::string::npos; },
       GUARD);

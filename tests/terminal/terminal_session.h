@@ -55,6 +55,10 @@ void PrintTo(LineInput input, std::ostream* out);
 // True when libedit.so.2 can be loaded on this machine.
 bool line_editor_installed();
 
+// `command` with its standard error written to `file` instead.
+std::vector<std::string> errors_to(const std::filesystem::path& file,
+                                   std::vector<std::string> command);
+
 class TerminalSession : public testing::Test {
  protected:
   void SetUp() override;
@@ -64,7 +68,8 @@ class TerminalSession : public testing::Test {
   // extra environment entries, reading lines the given way, and waits for
   // its first prompt: `before_opening` (what it writes to standard error
   // first), then OPENING. The line editor must have taken the terminal, or
-  // the plain reader left it in line mode; nullptr when not.
+  // the plain reader left it in line mode; nullptr when not. The runtime
+  // writes its standard error to `errors_file_` when that is set.
   std::unique_ptr<test_support::TerminalProcess> start(
       LineInput input, std::vector<std::string> environment = {},
       const std::string& before_opening = "");
@@ -91,6 +96,7 @@ class TerminalSession : public testing::Test {
   std::filesystem::path home_;
   std::size_t mark_ = 0;
   LineInput input_ = LineInput::EDITED;
+  std::filesystem::path errors_file_;   // empty: standard error is the terminal
 };
 
 // Tests run once for each way of reading a line.
