@@ -1,8 +1,9 @@
 // Line editing on a POSIX terminal through libedit (libedit.h): Emacs-style
 // keys (the arrows, Home/End, Backspace, Delete, Ctrl-A/E/K/U/W), and
 // earlier lines recalled with Up and Down, also those of earlier runs
-// (history_file.h). The history file is saved after every line, so a run
-// that ends through halt or a signal keeps what was typed.
+// (history_file.h). Each line is added to the history file as soon as it
+// is entered, so a run that ends through halt or a signal keeps what was
+// typed.
 //
 // Ctrl-C (or Ctrl-\) ends whatever the editor is doing: the line being
 // typed, and any mode it is in (a history search, an extended command, a
@@ -105,18 +106,6 @@ void recall_later(const char* line) {
   edit.history(past_lines, &event, history_op::ENTER, line);
 }
 
-// Saves the lines kept for recall, oldest first.
-void save_recalled_lines() {
-  static const char* lines[HISTORY_LINES];
-  int count = 0;
-  for (int found = edit.history(past_lines, &event, history_op::LAST);
-       found != -1 && count < HISTORY_LINES;
-       found = edit.history(past_lines, &event, history_op::PREV)) {
-    lines[count++] = event.str;
-  }
-  save_history(lines, count);
-}
-
 // Keeps a typed line for recall, without its line end; blank lines are
 // not worth recalling, and lines too long to be read as one are not kept.
 void remember(const char* line, std::size_t length) {
@@ -125,7 +114,7 @@ void remember(const char* line, std::size_t length) {
   std::memcpy(kept_line, line, length);
   kept_line[length] = '\0';
   recall_later(kept_line);
-  save_recalled_lines();
+  add_to_history_file(kept_line);
 }
 
 // Reads lines until one is entered or the input ends; an interrupt drops

@@ -76,8 +76,9 @@ std::unique_ptr<TerminalProcess> TerminalSession::start(
   if (input == LineInput::PLAIN) {
     environment.push_back(std::string("LD_AUDIT=") + HIDE_LIBEDIT_MODULE);
   }
-  std::vector<std::string> command =
-      test_support::program_command("prolog_runtime", "prolog_runtime");
+  std::vector<std::string> command = runner_;
+  const auto program = test_support::program_command("prolog_runtime", "prolog_runtime");
+  command.insert(command.end(), program.begin(), program.end());
   if (!errors_file_.empty()) command = errors_to(errors_file_, command);
   auto runtime = std::make_unique<TerminalProcess>(command, environment);
   bool prompted = runtime->read_until(

@@ -69,7 +69,8 @@ class TerminalSession : public testing::Test {
   // its first prompt: `before_opening` (what it writes to standard error
   // first), then OPENING. The line editor must have taken the terminal, or
   // the plain reader left it in line mode; nullptr when not. The runtime
-  // writes its standard error to `errors_file_` when that is set.
+  // runs under `runner_` when that is set, and writes its standard error
+  // to `errors_file_` when that is set.
   std::unique_ptr<test_support::TerminalProcess> start(
       LineInput input, std::vector<std::string> environment = {},
       const std::string& before_opening = "");
@@ -96,6 +97,7 @@ class TerminalSession : public testing::Test {
   std::filesystem::path home_;
   std::size_t mark_ = 0;
   LineInput input_ = LineInput::EDITED;
+  std::vector<std::string> runner_;     // a command the runtime is run by
   std::filesystem::path errors_file_;   // empty: standard error is the terminal
 };
 
