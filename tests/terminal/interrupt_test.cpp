@@ -5,7 +5,6 @@
 #include <csignal>
 #include <filesystem>
 #include <string>
-#include <thread>
 
 #include "child_process.h"
 #include "terminal_session.h"
@@ -38,9 +37,6 @@ std::string shared_levels(int levels) {
   }
   return goals;
 }
-
-// How long a resize is given to reach the runtime before the next key.
-constexpr auto RESIZE_SETTLES = std::chrono::milliseconds(50);
 
 using InterruptTest = EitherLineInput;
 
@@ -227,10 +223,8 @@ TEST_P(InterruptTest, ResizeAfterCtrlCKeepsTheLineBeingTyped) {
     ASSERT_TRUE(shows(*runtime, row.after)) << testing::PrintToString(since_mark(*runtime));
     ASSERT_TRUE(type_at_prompt(*runtime, "X = 1"));
     ASSERT_TRUE(shows(*runtime, "X = 1"));
-    runtime->resize(120, 30);
-    std::this_thread::sleep_for(RESIZE_SETTLES);
-    runtime->resize(250, 24);
-    std::this_thread::sleep_for(RESIZE_SETTLES);
+    ASSERT_TRUE(resize(*runtime, 120, 30));
+    ASSERT_TRUE(resize(*runtime, 250, 24));
     expect_answer(*runtime, "." + ENTER, "X = 1.");
   }
 }

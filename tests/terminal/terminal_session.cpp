@@ -3,6 +3,7 @@
 #include <dlfcn.h>
 #include <stdlib.h>
 
+#include <csignal>
 #include <fstream>
 #include <thread>
 
@@ -144,6 +145,31 @@ bool TerminalSession::type_into_editor(TerminalProcess& runtime, const std::stri
   if (before == 0 || !runtime.type(keys)) return false;
   auto deadline = std::chrono::steady_clock::now() + GUARD;
   while (bytes_read(runtime) < before + keys.size()) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return true;
+}
+
+// Whether `signal` waits to be taken by the process, as its status in
+// /proc shows the signals sent to the whole process.
+bool pending(const TerminalProcess& runtime, int signal) {
+  std::ifstream status("/proc/" + std::to_string(runtime.pid()) + "/status");
+  std::string field;
+  while (status >> field) {
+    std::string mask;
+    if (field == "ShdPnd:" && status >> mask) {
+      return (std::stoull(mask, nullptr, 16) >> (signal - 1)) & 1;
+    }
+  }
+  return false;
+}
+
+bool TerminalSession::resize(TerminalProcess& runtime, unsigned short columns,
+                             unsigned short rows) {
+  runtime.resize(columns, rows);
+  auto deadline = std::chrono::steady_clock::now() + GUARD;
+  while (pending(runtime, SIGWINCH)) {
     if (std::chrono::steady_clock::now() > deadline) return false;
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }

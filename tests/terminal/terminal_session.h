@@ -91,6 +91,12 @@ class TerminalSession : public testing::Test {
   // that a key typed next finds the editor in whatever mode they put it.
   bool type_into_editor(test_support::TerminalProcess& runtime, const std::string& keys);
 
+  // Resizes the terminal, as a person resizes its window, and waits until
+  // the runtime has taken the SIGWINCH that this sends (or, where nothing
+  // catches it, until it was dropped).
+  bool resize(test_support::TerminalProcess& runtime, unsigned short columns,
+              unsigned short rows);
+
   // What was shown since the last wait.
   std::string since_mark(const test_support::TerminalProcess& runtime) const;
 
