@@ -4,7 +4,10 @@
 # cell (after one warm-up run), in milliseconds and as a ratio to
 # prolog_runtime. A reference system that is not installed gets no column.
 #   bench/compare.sh [BUILD_DIR]        RUNS=N to change the count (30),
-#                                       INSTALL=1 to install the references
+#                                       INSTALL=1 to install the references,
+#                                       BEFORE=DIR to add the prolog_runtime
+#                                       of another build (the code before a
+#                                       change), measured in the same rounds
 # The driver and the program it runs share one CPU (PIN_CPU, the last one
 # unless set; empty for none): a round trip is then a switch on that CPU,
 # not the wake-up of an idle one, whose latency on a virtual machine varies
@@ -57,6 +60,12 @@ dialect[gathered]=ours
 title[floor]="floor"
 title[prolog_runtime]="prolog_runtime"
 title[gathered]="prolog_runtime, output gathered (experiment)"
+if [ -n "${BEFORE:-}" ]; then
+  columns+=(before)
+  command[before]=$BEFORE/prolog_runtime/prolog_runtime
+  dialect[before]=ours
+  title[before]="prolog_runtime before the change"
+fi
 if command -v swipl >/dev/null; then
   columns+=(swipl)
   command[swipl]="swipl -q -g main -t halt bench/ref/family.pl bench/ref/toplevel.pl"
@@ -228,6 +237,12 @@ memory=$(ratio "${rss[prolog_runtime.halt]}" "${rss[floor.halt]}")
 echo "- Peak RSS for start-up and halt. within 1.25x of the trivial C program:" \
   "${rss[prolog_runtime.halt]} kB against ${rss[floor.halt]} kB, ${memory}x," \
   "$(verdict "$memory" 1.25 '<=')."
+if [ -n "${wall[before.halt]:-}" ]; then
+  echo "- Before the change, in the same rounds: start-up" \
+    "$(ratio "${wall[before.halt]}" "${wall[floor.halt]}")x of the empty C program," \
+    "peak RSS ${rss[before.halt]} kB, $(ratio "${rss[before.halt]}" "${rss[floor.halt]}")x" \
+    "of the trivial C program."
+fi
 for c in gprolog gplc; do
   [ -n "${wall[$c.session]:-}" ] || continue
   speedup=$(ratio "${wall[$c.session]}" "${wall[prolog_runtime.session]}")

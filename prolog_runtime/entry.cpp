@@ -2,6 +2,8 @@
 
 #include "capacities.h"
 #include "console.h"
+#include "exhausted.h"
+#include "notes.h"
 #include "platform.h"
 #include "program.h"
 #include "runtime.h"
@@ -12,11 +14,22 @@ namespace prolog {
 
 namespace {
 
+bool input_is_terminal() {
+  return os::is_terminal(os::get_std_handle(os::STD_INPUT_HANDLE));
+}
+
+// The person at a terminal reads on the standard error what the answers
+// cannot say: what was left unread, a goal with no clause or fact, and
+// which capacity ran out (the Arena's at start-up too).
+void write_notes() {
+  write_notes_with(os::show_note);
+  set_exhausted_handler(note_exhausted);
+}
+
 // A person typing at a terminal gets line editing and a history, and
 // Ctrl-C stops the running query instead of the process. Piped or
 // redirected input is read exactly as before.
 void attach_terminal() {
-  if (!os::is_terminal(os::get_std_handle(os::STD_INPUT_HANDLE))) return;
   os::catch_interrupts(&interrupt_requested);
   os::open_line_editor(MAX_LINE_LENGTH);
   read_from_terminal(os::read_terminal_line);
@@ -31,8 +44,10 @@ void prove_main() {
 }  // namespace
 
 void run_program() {
+  const bool at_terminal = input_is_terminal();
+  if (at_terminal) write_notes();
   setup_runtime();
-  attach_terminal();
+  if (at_terminal) attach_terminal();
   os::run_on_stack(SOLVER_STACK_BYTES, prove_main);
 }
 

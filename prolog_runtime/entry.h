@@ -5,10 +5,10 @@
 
 namespace prolog {
 
-// Sets the runtime up, gives a person typing at a terminal line editing
-// and Ctrl-C, and proves the built-in query `main` (the banner, then the
-// interactive loop) on a stack sized for the solver. The process ends
-// there, through os::exit_process.
+// Sets the runtime up, gives a person typing at a terminal line editing,
+// Ctrl-C and notes on the standard error, and proves the built-in query
+// `main` (the banner, then the interactive loop) on a stack sized for the
+// solver. The process ends there, through os::exit_process.
 void run_program();
 
 }  // namespace prolog

@@ -254,6 +254,7 @@ CellRef read_query() {
     expect_char(r, '-');
   }
   CellRef chain = read_goal_chain(r);
+  runtime.query.read_position = r.position;
   return r.intern_failed ? NO_CELL : chain;
 }
 

@@ -17,7 +17,8 @@
 namespace prolog {
 
 // The GoalChain of the text in the input line, or NO_CELL for a syntax
-// error. Reads from the line's start into an emptied QueryVarTable.
+// error. Reads from the line's start into an emptied QueryVarTable, and
+// leaves the read position where reading stopped in the QueryState.
 CellRef read_query();
 
 }  // namespace prolog

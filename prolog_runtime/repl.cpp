@@ -1,6 +1,7 @@
 #include "repl.h"
 
 #include "console.h"
+#include "notes.h"
 #include "platform.h"
 #include "program.h"
 #include "reader.h"
@@ -24,8 +25,10 @@ void answer_query_line() {
     write_text("syntax_error.\r\n");
     return;
   }
+  note_unread_text();
   run_query(chain);
   runtime.query.unwinding = Unwind::NONE;
+  note_unknown_call();
 }
 
 void answer_read(const char* text) {

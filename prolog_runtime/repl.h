@@ -11,8 +11,9 @@ void enter_repl();
 
 // Answers the query text in the input line as the loop does for each line
 // it reads: resets the per-query state, reads the text, and writes
-// "syntax_error." or runs the query. A `repl` goal in it restarts the loop
-// rather than nesting one.
+// "syntax_error." or runs the query, with the notes of notes.h where they
+// are wanted. A `repl` goal in it restarts the loop rather than nesting
+// one.
 void answer_query_line();
 
 // The loop's prompt, written before each read.

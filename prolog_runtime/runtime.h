@@ -32,6 +32,11 @@ struct Regions {
 using TerminalReader = void (*)(const char* prompt, void* buffer,
                                 std::uint32_t capacity, std::uint32_t* got);
 
+// Writes one note, and a line end, where the person at the terminal reads
+// it beside the answers (notes.h); `output_mid_line` tells that the last
+// answer text did not end its line.
+using NoteWriter = void (*)(const char* text, std::uint32_t length, bool output_mid_line);
+
 // The standard streams, as the platform's handles.
 struct ConsoleState {
   std::intptr_t output;
@@ -43,6 +48,9 @@ struct ConsoleState {
   // Set by the program entry when a person types at a terminal; null:
   // the prompt is written and each query text is one plain read.
   TerminalReader terminal_reader;
+  // Set by the program entry when a person types at a terminal; null: no
+  // notes are written (notes.h).
+  NoteWriter note_writer;
 };
 
 // Why the search is being left early.
@@ -76,6 +84,10 @@ struct QueryState {
   std::uint32_t var_pool_used;    // bytes of the query variable name pool
   Unwind unwinding;
   std::int32_t solution_count;    // answers written so far
+  std::uint32_t read_position;    // where read_query stopped in the input line
+  // The first goal called that has no clause or fact; functor ATOM_NONE
+  // while there was none (kept only while notes are written, notes.h).
+  TermKey unknown_call;
 };
 
 struct Runtime {

@@ -4,6 +4,7 @@
 #include "builtins.h"
 #include "clause_store.h"
 #include "console.h"
+#include "notes.h"
 #include "program.h"
 #include "unify.h"
 #include "writer.h"
@@ -55,6 +56,7 @@ CellRef get_arg(CellRef t, std::int32_t n) {
 }
 
 void call_predicate(CellRef goal, CellRef rest) {
+  if (notes_wanted()) note_call(goal);
   call_compiled(goal, rest);
   if (runtime.query.unwinding == Unwind::NONE) call_dynamic(goal, rest);
 }

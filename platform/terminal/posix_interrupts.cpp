@@ -1,5 +1,7 @@
-// Ctrl-C on a POSIX terminal: SIGINT sets the caller's flag instead of
-// ending the process.
+// Ctrl-C and Ctrl-\ on a POSIX terminal: SIGINT and SIGQUIT set the
+// caller's flag instead of ending the process. Ctrl-\ is taken as Ctrl-C
+// so that no key but Ctrl-D on an empty line ends a session, and with it
+// the facts it added.
 #include "posix_interrupts.h"
 
 #include <cerrno>
@@ -14,11 +16,13 @@ namespace os {
 
 namespace {
 
+constexpr int INTERRUPT_SIGNALS[] = {SIGINT, SIGQUIT};
+
 volatile std::sig_atomic_t* interrupt_flag = nullptr;
 sigset_t waiting_mask;  // the mask during a reader's wait for a key
 int typed_input_fd = -1;
 
-void note_interrupt(int) { *interrupt_flag = 1; }
+void note_interrupt(int signal) { *interrupt_flag = signal; }
 
 }  // namespace
 
@@ -31,18 +35,18 @@ void catch_interrupts(volatile std::sig_atomic_t* interrupted) {
   struct sigaction action {};
   action.sa_handler = note_interrupt;
   sigemptyset(&action.sa_mask);
-  sigaction(SIGINT, &action, nullptr);
+  for (int signal : INTERRUPT_SIGNALS) sigaction(signal, &action, nullptr);
 }
 
 namespace posix {
 
 HeldInterrupts::HeldInterrupts() {
-  sigset_t interrupt;
-  sigemptyset(&interrupt);
-  sigaddset(&interrupt, SIGINT);
-  pthread_sigmask(SIG_BLOCK, &interrupt, &before_);
+  sigset_t interrupts;
+  sigemptyset(&interrupts);
+  for (int signal : INTERRUPT_SIGNALS) sigaddset(&interrupts, signal);
+  pthread_sigmask(SIG_BLOCK, &interrupts, &before_);
   waiting_mask = before_;
-  sigdelset(&waiting_mask, SIGINT);
+  for (int signal : INTERRUPT_SIGNALS) sigdelset(&waiting_mask, signal);
   *interrupt_flag = 0;
 }
 
@@ -63,17 +67,19 @@ int typed_input() {
 
 // Other signals (a resize, a resume after Ctrl-Z) end the wait too; it then
 // goes on.
-bool wait_for_key() {
+int wait_for_key() {
   for (;;) {
     pollfd input{typed_input(), POLLIN, 0};
-    if (ppoll(&input, 1, nullptr, &waiting_mask) >= 0) return true;
-    if (errno != EINTR) return true;  // the read that follows reports it
-    if (*interrupt_flag) {
+    if (ppoll(&input, 1, nullptr, &waiting_mask) >= 0) return 0;
+    if (errno != EINTR) return 0;  // the read that follows reports it
+    if (int signal = *interrupt_flag) {
       *interrupt_flag = 0;
-      return false;
+      return signal;
     }
   }
 }
+
+const char* echo_of(int signal) { return signal == SIGQUIT ? "^\\" : "^C"; }
 
 }  // namespace posix
 

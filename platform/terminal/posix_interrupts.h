@@ -1,15 +1,17 @@
 // Between the POSIX terminal readers and the Ctrl-C handler. A reader
-// holds SIGINT blocked while it reads a line and lets it through only while
-// it waits for a key, so a Ctrl-C that comes while it is busy (say, with
-// the keys before it) ends the next wait at once instead of being missed.
+// holds the interrupt signals (SIGINT from Ctrl-C, SIGQUIT from Ctrl-\)
+// blocked while it reads a line and lets them through only while it waits
+// for a key, so one that comes while it is busy (say, with the keys before
+// it) ends the next wait at once instead of being missed.
 #pragma once
 
 #include <csignal>
 
 namespace os::posix {
 
-// Blocks SIGINT on this thread for as long as it lives, and forgets a
-// Ctrl-C that came before: that one was meant for the query before.
+// Blocks the interrupt signals on this thread for as long as it lives, and
+// forgets an interrupt that came before: that one was meant for the query
+// before.
 class HeldInterrupts {
  public:
   HeldInterrupts();
@@ -29,9 +31,13 @@ class HeldInterrupts {
 // REQUIRES: standard input is a terminal.
 int typed_input();
 
-// Waits until typed_input has bytes to read: true; false when a Ctrl-C
-// came first, which is then taken (the caller's flag is cleared).
+// Waits until typed_input has bytes to read and returns 0; or returns the
+// interrupt signal that came first (SIGINT or SIGQUIT), which is then
+// taken: the caller's flag is cleared.
 // REQUIRES: a HeldInterrupts lives on this thread.
-bool wait_for_key();
+int wait_for_key();
+
+// What a terminal echoes for the key that sent `signal`: "^C" or "^\".
+const char* echo_of(int signal);
 
 }  // namespace os::posix

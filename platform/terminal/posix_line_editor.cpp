@@ -1,15 +1,25 @@
 // Line editing on a POSIX terminal through libedit (libedit.h): Emacs-style
 // keys (the arrows, Home/End, Backspace, Delete, Ctrl-A/E/K/U/W), and
 // earlier lines recalled with Up and Down, also those of earlier runs
-// (history_file.h). The history file is saved after every line, so a run
-// that ends through halt or a signal keeps what was typed.
+// (history_file.h). Each line is added to the history file as soon as it
+// is entered, so a run that ends through halt or a signal keeps what was
+// typed.
+//
+// Ctrl-C (or Ctrl-\) ends whatever the editor is doing: the line being
+// typed, and any mode it is in (a history search, an extended command, a
+// key sequence or a character half typed, a quoted insert). The editor
+// has no way to be told so, and in some modes it takes a failed read as
+// the end of the input; so from the interrupt on, every read fails until
+// el_gets returns, and what it returns is then thrown away.
 #include <cerrno>
 #include <clocale>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <cwchar>
 #include <langinfo.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include "history_file.h"
@@ -45,6 +55,13 @@ std::uint32_t longest_kept_line = 0;
 char* kept_line = nullptr;  // room for the longest kept line and its NUL
 const char* shown_prompt = "";
 
+// The interrupt signal that ended the line being edited; 0 while none has.
+int line_interrupt = 0;
+// The terminal's interrupt character (Ctrl-C), which reaches the editor as
+// a typed byte only when the terminal's signals are off: during a quoted
+// insert (Ctrl-V). -1: none.
+int interrupt_character = -1;
+
 // What is left of a line longer than the caller's buffer; it lies in the
 // editor's own line buffer, which stays until the next el_gets.
 const char* rest_of_line = nullptr;
@@ -54,11 +71,13 @@ const char* current_prompt(EditLine*) { return shown_prompt; }
 
 // The editor's source of characters: one key's bytes decoded in the user's
 // character set (bytes that make no character are dropped, as the editor's
-// own reader drops them). A Ctrl-C ends it with EINTR, which ends el_gets.
+// own reader drops them). An interrupt, or the interrupt character typed
+// as a byte, fails this read and every later one of the line with EINTR.
 int read_key(EditLine*, wchar_t* key) {
   std::mbstate_t state{};
   for (;;) {
-    if (!wait_for_key()) {
+    if (!line_interrupt) line_interrupt = wait_for_key();
+    if (line_interrupt) {
       errno = EINTR;
       return -1;
     }
@@ -68,6 +87,10 @@ int read_key(EditLine*, wchar_t* key) {
     if (n < 0) {
       if (errno == EINTR || errno == EAGAIN) continue;
       return -1;
+    }
+    if (static_cast<unsigned char>(byte) == interrupt_character) {
+      line_interrupt = SIGINT;
+      continue;
     }
     std::size_t decoded = std::mbrtowc(key, &byte, 1, &state);
     if (decoded == static_cast<std::size_t>(-2)) continue;  // more to come
@@ -83,18 +106,6 @@ void recall_later(const char* line) {
   edit.history(past_lines, &event, history_op::ENTER, line);
 }
 
-// Saves the lines kept for recall, oldest first.
-void save_recalled_lines() {
-  static const char* lines[HISTORY_LINES];
-  int count = 0;
-  for (int found = edit.history(past_lines, &event, history_op::LAST);
-       found != -1 && count < HISTORY_LINES;
-       found = edit.history(past_lines, &event, history_op::PREV)) {
-    lines[count++] = event.str;
-  }
-  save_history(lines, count);
-}
-
 // Keeps a typed line for recall, without its line end; blank lines are
 // not worth recalling, and lines too long to be read as one are not kept.
 void remember(const char* line, std::size_t length) {
@@ -103,28 +114,41 @@ void remember(const char* line, std::size_t length) {
   std::memcpy(kept_line, line, length);
   kept_line[length] = '\0';
   recall_later(kept_line);
-  save_recalled_lines();
+  add_to_history_file(kept_line);
 }
 
-// Reads lines until one is entered or the input ends; a Ctrl-C drops what
-// was typed and prompts again. The editor writes through the C library's
-// standard output, so what it has buffered goes before our own writes.
+// Reads lines until one is entered or the input ends; an interrupt drops
+// what was typed, and the mode the editor was in, and prompts again. The
+// editor writes through the C library's standard output, so what it has
+// buffered goes before our own writes.
 const char* read_new_line(std::size_t* length) {
   HeldInterrupts held;
-  int count = 0;
-  const char* line;
-  while (!(line = edit.el_gets(editor, &count)) && count < 0 && errno == EINTR) {
+  for (;;) {
+    line_interrupt = 0;
+    int count = 0;
+    const char* line = edit.el_gets(editor, &count);
     std::fflush(stdout);
-    show("^C\r\n");
+    if (line_interrupt) {
+      show(echo_of(line_interrupt));
+      show("\r\n");
+      continue;
+    }
+    if (!line || count <= 0) {
+      show("\r\n");  // the shell's prompt then starts a line of its own
+      return nullptr;
+    }
+    *length = static_cast<std::size_t>(count);
+    remember(line, *length);
+    return line;
   }
-  std::fflush(stdout);
-  if (!line || count <= 0) {
-    show("\r\n");  // the shell's prompt then starts a line of its own
-    return nullptr;
+}
+
+// The interrupt character, where the terminal has one.
+void find_interrupt_character() {
+  termios mode{};
+  if (::tcgetattr(STDIN_FILENO, &mode) == 0 && mode.c_cc[VINTR] != _POSIX_VDISABLE) {
+    interrupt_character = mode.c_cc[VINTR];
   }
-  *length = static_cast<std::size_t>(count);
-  remember(line, *length);
-  return line;
 }
 
 // The terminal's bytes are decoded in the user's character set, so that
@@ -150,6 +174,7 @@ bool open_edited_input(std::uint32_t longest_line) {
   kept_line = static_cast<char*>(std::malloc(longest_line + 1));
   if (!kept_line) return false;
   choose_character_set();
+  find_interrupt_character();
   edit.history(past_lines, &event, history_op::SETSIZE, HISTORY_LINES);
   edit.history(past_lines, &event, history_op::SETUNIQUE, 1);
   load_history(longest_line, recall_later);

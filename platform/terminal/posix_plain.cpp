@@ -8,15 +8,16 @@
 
 namespace os::posix {
 
-// The terminal hands over a whole line at once; Ctrl-C makes it drop the
-// typed line, and the prompt is then shown again on a fresh line.
+// The terminal hands over a whole line at once; Ctrl-C (or Ctrl-\) makes it
+// drop the typed line, echoing the key, and the prompt is then shown again
+// on a fresh line.
 void read_plain_line(const char* prompt, void* buffer, std::uint32_t capacity,
                      std::uint32_t* got) {
   HeldInterrupts held;
   show(prompt);
   ssize_t n;
   for (;;) {
-    if (!wait_for_key()) {
+    if (wait_for_key() != 0) {
       show("\r\n");
       show(prompt);
       continue;

@@ -84,6 +84,15 @@ void catch_interrupts(volatile std::sig_atomic_t* interrupted) {
 
 void open_line_editor(std::uint32_t) {}
 
+// Notes share the console with the answers.
+void show_note(const char* text, std::uint32_t length, bool output_mid_line) {
+  Handle errors = reinterpret_cast<Handle>(GetStdHandle(STD_ERROR_HANDLE));
+  std::uint32_t written;
+  if (output_mid_line) write_file(errors, "\r\n", 2, &written);
+  write_file(errors, text, length, &written);
+  write_file(errors, "\r\n", 2, &written);
+}
+
 void read_terminal_line(const char* prompt, void* buffer, std::uint32_t capacity,
                         std::uint32_t* got) {
   HANDLE input = GetStdHandle(STD_INPUT_HANDLE);

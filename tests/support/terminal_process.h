@@ -24,6 +24,7 @@ class TerminalProcess {
   TerminalProcess& operator=(const TerminalProcess&) = delete;
 
   bool started() const { return pid_ > 0; }
+  int pid() const { return pid_; }
 
   // Types the bytes at the terminal (keys, escape sequences, Ctrl-C as 0x03).
   bool type(const std::string& keys);

@@ -1,4 +1,6 @@
-// The history file: the lines typed at the terminal, kept across runs.
+// The history file: the lines typed at the terminal, kept across runs and
+// shared by the sessions that run at the same time.
+#include <pwd.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
@@ -16,6 +18,10 @@
 
 #include "child_process.h"
 #include "terminal_session.h"
+
+#ifndef RUN_AS
+#error "RUN_AS must name the helper that runs a command as another user"
+#endif
 
 namespace terminal_test {
 
@@ -201,28 +207,164 @@ TEST_F(HistoryTest, KeepsExactlyTheLast500LinesOfAtMost4095Bytes) {
   }
 }
 
+// The user "nobody", whom root can be instead; nullptr where there is none
+// or the tests do not run as root.
+const passwd* other_user() {
+  return geteuid() == 0 ? getpwnam("nobody") : nullptr;
+}
+
 // A save writes a new file and renames it over the old one, which is
 // never rewritten in place: a kill cannot leave it empty or cut, and a
 // second name of the old file still has the old bytes. The new file takes
-// the mode the old one had.
-TEST_F(HistoryTest, SaveReplacesTheFileWholeAndKeepsItsMode) {
+// the mode the old one had, and, where it was another user's that this
+// one may write (as root may), its owner and group.
+TEST_F(HistoryTest, SaveReplacesTheFileWholeAndKeepsItsModeAndOwner) {
   fs::path file = home_ / ".prolog_runtime_history";
   fs::path second_name = home_ / "second_name";
   write_file(file, "X = 1.\n");
   ASSERT_EQ(chmod(file.c_str(), 0640), 0);
+  const passwd* owner = other_user();
+  if (owner) {
+    ASSERT_EQ(chown(file.c_str(), owner->pw_uid, owner->pw_gid), 0);
+  } else {
+    std::cout << "not checked: the owner kept (needs root)\n";
+  }
   ASSERT_EQ(link(file.c_str(), second_name.c_str()), 0);
-  ino_t before = status_of(file).st_ino;
+  struct stat before = status_of(file);
   {
     auto runtime = start(LineInput::EDITED);
     ASSERT_TRUE(runtime);
     expect_answer(*runtime, "true." + ENTER, "true.");
   }
   struct stat after = status_of(file);
-  EXPECT_NE(after.st_ino, before);
+  EXPECT_NE(after.st_ino, before.st_ino);
   EXPECT_EQ(after.st_mode & 07777, 0640u);
+  EXPECT_EQ(after.st_uid, before.st_uid);
+  EXPECT_EQ(after.st_gid, before.st_gid);
   EXPECT_EQ(read_file(file), "X = 1.\ntrue.\n");
   EXPECT_EQ(read_file(second_name), "X = 1.\n");
   EXPECT_EQ(names_in(home_), (std::vector<std::string>{".prolog_runtime_history", "second_name"}));
+}
+
+// A file the user may not write is left as it is, though the folder would
+// let a save replace it: its own read-only file, or another user's. Its
+// lines are recalled, one line on standard error gives the system's
+// reason before the first prompt, and the session's lines are recalled
+// for the run. Root may write any file, so the runtime runs as another
+// user here.
+TEST_F(HistoryTest, FileTheUserMayNotWriteIsLeftAsItIs) {
+  const passwd* user = other_user();
+  if (!user) GTEST_SKIP() << "needs root, to run the runtime as another user";
+  ASSERT_EQ(chmod(home_.c_str(), 0755), 0);
+  const fs::path folder = home_ / "shared";
+  ASSERT_EQ(mkdir(folder.c_str(), 0777), 0);
+  ASSERT_EQ(chmod(folder.c_str(), 0777), 0);  // whatever the umask: the user may write it
+  const fs::path file = folder / "history";
+  struct Row {
+    int line;
+    uid_t owner;
+    gid_t group;
+    mode_t mode;
+  } rows[] = {
+      {__LINE__, user->pw_uid, user->pw_gid, 0444},  // the user's own, read-only
+      {__LINE__, 0, 0, 0644},                        // root's, which others may read
+  };
+  runner_ = {RUN_AS, std::to_string(user->pw_uid), std::to_string(user->pw_gid)};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.line);
+    write_file(file, "X = 1.\n");
+    ASSERT_EQ(chown(file.c_str(), row.owner, row.group), 0);
+    ASSERT_EQ(chmod(file.c_str(), row.mode), 0);
+    struct stat before = status_of(file);
+    {
+      auto runtime = start(LineInput::EDITED, {"PROLOG_RUNTIME_HISTORY=" + file.string()},
+                           STDERR_PREFIX + file.string() + ": Permission denied\r\n");
+      ASSERT_TRUE(runtime);
+      expect_answer(*runtime, UP + ENTER, "X = 1.");
+      expect_answer(*runtime, "X = 2." + ENTER, "X = 2.");
+      expect_answer(*runtime, UP + UP + ENTER, "X = 1.");
+      EXPECT_EQ(as_written(runtime->output()).find(STDERR_PREFIX),
+                as_written(runtime->output()).rfind(STDERR_PREFIX));
+    }
+    struct stat after = status_of(file);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(after.st_mode, before.st_mode);
+    EXPECT_EQ(after.st_uid, before.st_uid);
+    EXPECT_EQ(read_file(file), "X = 1.\n");
+    EXPECT_EQ(names_in(folder), std::vector<std::string>{"history"});
+  }
+}
+
+// Types a line into one of several sessions and waits for its answer.
+void expect_answer_in(test_support::TerminalProcess& runtime, const std::string& keys,
+                      const std::string& answer) {
+  ASSERT_TRUE(runtime.wait_for_key_mode(GUARD));
+  const std::size_t from = runtime.output().size();
+  ASSERT_TRUE(runtime.type(keys));
+  EXPECT_TRUE(runtime.read_until(
+      [&](const std::string& out) {
+        return as_written(out.substr(from)).find(answer + "\r\n?- ") != std::string::npos;
+      },
+      GUARD))
+      << testing::PrintToString(as_written(runtime.output().substr(from)));
+}
+
+// Sessions that share the file each add their lines to what it holds at
+// that moment, as shells do with a shared history: no session drops the
+// lines of another, whether they take turns or type at the same moment,
+// and a later session recalls them all, newest first.
+TEST_F(HistoryTest, SessionsSharingTheFileKeepEachOthersLines) {
+  constexpr int SESSIONS = 3;
+  constexpr int ROUNDS = 8;
+  std::vector<std::unique_ptr<test_support::TerminalProcess>> sessions;
+  for (int s = 0; s < SESSIONS; ++s) {
+    sessions.push_back(start(LineInput::EDITED));
+    ASSERT_TRUE(sessions.back());
+  }
+  auto line = [](int session, int round) {
+    return "X = s" + std::to_string(session) + "r" + std::to_string(round) + ".";
+  };
+  std::string expected;
+  // Taking turns: each line is in the file before the next is typed.
+  for (int round = 0; round < 2; ++round) {
+    for (int s = 0; s < SESSIONS; ++s) {
+      expect_answer_in(*sessions[s], line(s, round) + ENTER, "X = " + line(s, round).substr(4));
+      expected += line(s, round) + "\n";
+    }
+  }
+  fs::path file = home_ / ".prolog_runtime_history";
+  EXPECT_EQ(read_file(file), expected);
+  // At the same moment: every line is there once, each session's in order.
+  for (int round = 2; round < ROUNDS; ++round) {
+    for (int s = 0; s < SESSIONS; ++s) {
+      ASSERT_TRUE(sessions[s]->wait_for_key_mode(GUARD));
+      ASSERT_TRUE(sessions[s]->type(line(s, round) + ENTER));
+    }
+    for (int s = 0; s < SESSIONS; ++s) {
+      const std::string answered = "\r\n" + line(s, round) + "\r\n?- ";
+      ASSERT_TRUE(sessions[s]->read_until(
+          [&](const std::string& out) { return as_written(out).find(answered) != std::string::npos; },
+          GUARD));
+    }
+  }
+  std::vector<std::string> lines;
+  std::istringstream saved(read_file(file));
+  for (std::string one; std::getline(saved, one);) lines.push_back(one);
+  EXPECT_EQ(lines.size(), static_cast<std::size_t>(SESSIONS * ROUNDS));
+  for (int s = 0; s < SESSIONS; ++s) {
+    SCOPED_TRACE(s);
+    std::vector<std::string> own;
+    for (const std::string& one : lines) {
+      if (one.compare(0, 6, "X = s" + std::to_string(s)) == 0) own.push_back(one);
+    }
+    std::vector<std::string> typed;
+    for (int round = 0; round < ROUNDS; ++round) typed.push_back(line(s, round));
+    EXPECT_EQ(own, typed);
+  }
+  sessions.clear();
+  auto later = start(LineInput::EDITED);
+  ASSERT_TRUE(later);
+  expect_answer(*later, UP + ENTER, "X = " + lines.back().substr(4, lines.back().size() - 5) + ".");
 }
 
 // A file that cannot be written is given up after one line on standard

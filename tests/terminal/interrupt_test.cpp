@@ -1,9 +1,10 @@
-// Ctrl-C at a terminal stops the running query, or drops the typed line,
-// but not the session; piped input keeps the default SIGINT.
+// Ctrl-C at a terminal stops the running query, or drops the typed line
+// and whatever mode the line editor was in, but not the session; so does
+// Ctrl-\. No key but Ctrl-D on an empty line ends the session. Piped input
+// keeps the default SIGINT and SIGQUIT.
 #include <csignal>
 #include <filesystem>
 #include <string>
-#include <thread>
 
 #include "child_process.h"
 #include "terminal_session.h"
@@ -37,9 +38,6 @@ std::string shared_levels(int levels) {
   return goals;
 }
 
-// How long a resize is given to reach the runtime before the next key.
-constexpr auto RESIZE_SETTLES = std::chrono::milliseconds(50);
-
 using InterruptTest = EitherLineInput;
 
 INSTANTIATE_TEST_SUITE_P(, InterruptTest,
@@ -58,6 +56,72 @@ TEST_P(InterruptTest, CtrlCAtThePromptDropsTheTypedLine) {
   }
   expect_answer(*runtime, "true." + ENTER, "true.");
   EXPECT_EQ(as_written(runtime->output()).find("false."), std::string::npos);
+}
+
+// Keys that put the line editor in a mode of its own, or leave a key half
+// typed. Ctrl-C then ends the mode with the line, as it ends a line at
+// rest: the prompt comes again, and the session goes on with its facts. A
+// history search once took the Ctrl-C for the end of the input and ended
+// the session; an extended command swallowed it. The terminal's own line
+// input has no such modes, but the keys that make them reach it too.
+TEST_P(InterruptTest, CtrlCEndsEveryModeOfTheLineEditorAndKeepsTheSession) {
+  struct Row {
+    int line;
+    std::string keys;        // typed before Ctrl-C
+    std::string plain_echo;  // what the terminal's own line input shows for
+                             // them; empty: a mode of the line editor alone
+  } rows[] = {
+      {__LINE__, ctrl('R') + "as", "^R\r\nas"},  // a history search
+      {__LINE__, ctrl('R') + "zq", ""},           // one that finds nothing
+      {__LINE__, ctrl('R') + "as" + ctrl('R'), ""},
+      {__LINE__, "lik" + TAB, "lik\t"},  // Tab, which completes nothing
+      {__LINE__, "X = 1" + ESC, "X = 1^["},  // Esc, waiting for its key
+      {__LINE__, "X = 1" + ESC + "[", "X = 1^[["},  // a key's sequence begun
+      {__LINE__, ESC + "5", ""},                  // a count begun
+      {__LINE__, ESC + "xbind", ""},              // an extended command
+      {__LINE__, ctrl('X'), ""},                  // a two-key command begun
+      {__LINE__, ctrl('V'), ""},                  // a quoted insert
+      {__LINE__, "X = '\xc3", "X = '\xc3"},      // half a UTF-8 character
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.line);
+    if (GetParam() == LineInput::PLAIN && row.plain_echo.empty()) continue;
+    auto runtime = start(GetParam());
+    ASSERT_TRUE(runtime);
+    expect_answer(*runtime, "assert(likes(a, b))." + ENTER, "true.");
+    if (GetParam() == LineInput::EDITED) {
+      ASSERT_TRUE(type_into_editor(*runtime, row.keys));
+    } else {
+      ASSERT_TRUE(type_at_prompt(*runtime, row.keys));
+      ASSERT_TRUE(shows(*runtime, row.plain_echo)) << testing::PrintToString(since_mark(*runtime));
+    }
+    ASSERT_TRUE(runtime->type(CTRL_C));
+    EXPECT_TRUE(shows(*runtime, "^C\r\n?- ")) << testing::PrintToString(since_mark(*runtime));
+    expect_answer(*runtime, "likes(X, Y)." + ENTER, "X = a, Y = b.");
+    ASSERT_TRUE(type_at_prompt(*runtime, CTRL_D));
+    auto status = runtime->wait(GUARD);
+    EXPECT_TRUE(status.exited && status.code == 0) << test_support::describe(status);
+  }
+}
+
+// Ctrl-\ (SIGQUIT), which ends most programs, does what Ctrl-C does: a
+// line typed is dropped, and Ctrl-D in the middle of a line ends nothing.
+TEST_P(InterruptTest, OnlyCtrlDOnAnEmptyLineEndsTheSession) {
+  auto runtime = start(GetParam());
+  ASSERT_TRUE(runtime);
+  expect_answer(*runtime, "assert(likes(a, b))." + ENTER, "true.");
+  ASSERT_TRUE(type_at_prompt(*runtime, "fail, garbage"));
+  ASSERT_TRUE(shows(*runtime, "garbage"));
+  ASSERT_TRUE(runtime->type(CTRL_BACKSLASH));
+  EXPECT_TRUE(shows(*runtime, "^\\\r\n?- ")) << testing::PrintToString(since_mark(*runtime));
+  // The line editor ignores Ctrl-D after text; the terminal's own line
+  // input hands the text over as it stands. Either way the session goes on.
+  expect_answer(*runtime, "true" + CTRL_D + ENTER, "true.");
+  expect_answer(*runtime, "likes(X, Y)." + ENTER, "X = a, Y = b.");
+  EXPECT_EQ(as_written(runtime->output()).find("false."), std::string::npos);
+  ASSERT_TRUE(type_at_prompt(*runtime, CTRL_D));
+  auto status = runtime->wait(GUARD);
+  EXPECT_TRUE(status.exited && status.code == 0) << test_support::describe(status);
 }
 
 // How a stopped query's "interrupted." must stand on a line of its own, in
@@ -81,30 +145,32 @@ TEST_P(InterruptTest, CtrlCStopsOnlyTheRunningQuery) {
     std::string query;
     std::string running;  // shown once the query is under way (after the
                           // echo of the typed query, which ends "fail.")
-    bool typed;           // Ctrl-C typed at the terminal, or SIGINT sent
+    std::string key;      // typed at the terminal; empty: SIGINT sent
     std::string stop;     // shown after `running`, exactly; empty: answers
                           // were being written, so it may stop anywhere
   } rows[] = {
-      {__LINE__, "write(started), " + long_search, "fail.\r\nstarted", true,
+      {__LINE__, "write(started), " + long_search, "fail.\r\nstarted", CTRL_C,
        "^C\r\r\ninterrupted.\r\r\n?- "},
-      {__LINE__, "write(started), " + long_search, "fail.\r\nstarted", false,
+      {__LINE__, "write(started), " + long_search, "fail.\r\nstarted", "",
        "\r\r\ninterrupted.\r\r\n?- "},
-      {__LINE__, "writeln(started), " + long_search, "fail.\r\nstarted\r\n", true,
+      {__LINE__, "write(started), " + long_search, "fail.\r\nstarted", CTRL_BACKSLASH,
+       "^\\\r\r\ninterrupted.\r\r\n?- "},
+      {__LINE__, "writeln(started), " + long_search, "fail.\r\nstarted\r\n", CTRL_C,
        "^C\rinterrupted.\r\r\n?- "},
-      {__LINE__, "writeln(started), " + long_search, "fail.\r\nstarted\r\n", false,
+      {__LINE__, "writeln(started), " + long_search, "fail.\r\nstarted\r\n", "",
        "\rinterrupted.\r\r\n?- "},
-      {__LINE__, parent_goals(12) + ".", "A1 = john", true, ""},
-      {__LINE__, parent_goals(12) + ".", "A1 = john", false, ""},
+      {__LINE__, parent_goals(12) + ".", "A1 = john", CTRL_C, ""},
+      {__LINE__, parent_goals(12) + ".", "A1 = john", "", ""},
       // A query that passed a cut stops like any other.
       {__LINE__, "writeln(started), parent(P, Q), !, " + long_search, "fail.\r\nstarted\r\n",
-       true, "^C\rinterrupted.\r\r\n?- "},
+       CTRL_C, "^C\rinterrupted.\r\r\n?- "},
       // Writing one term of 4^13 leaves would take a minute.
-      {__LINE__, shared_levels(13) + ", write(A0).", "f(f(f(f(", true, ""},
+      {__LINE__, shared_levels(13) + ", write(A0).", "f(f(f(f(", CTRL_C, ""},
       // Millions of unifications of lists of 1700 elements.
       {__LINE__,
        "assert(big([" + times("0,", 1699) + "0])), writeln(started), big(L), big(M), " +
            parent_goals(14) + ", L == M, L = M, fail.",
-       "fail.\r\nstarted\r\n", true, "^C\rinterrupted.\r\r\n?- "},
+       "fail.\r\nstarted\r\n", CTRL_C, "^C\rinterrupted.\r\r\n?- "},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.line);
@@ -114,8 +180,8 @@ TEST_P(InterruptTest, CtrlCStopsOnlyTheRunningQuery) {
     ASSERT_TRUE(type_at_prompt(*runtime, row.query + ENTER));
     ASSERT_TRUE(shows(*runtime, row.running));
     std::size_t running_until = mark_;
-    if (row.typed) {
-      ASSERT_TRUE(runtime->type(CTRL_C));
+    if (!row.key.empty()) {
+      ASSERT_TRUE(runtime->type(row.key));
     } else {
       runtime->send_signal(SIGINT);
     }
@@ -157,33 +223,34 @@ TEST_P(InterruptTest, ResizeAfterCtrlCKeepsTheLineBeingTyped) {
     ASSERT_TRUE(shows(*runtime, row.after)) << testing::PrintToString(since_mark(*runtime));
     ASSERT_TRUE(type_at_prompt(*runtime, "X = 1"));
     ASSERT_TRUE(shows(*runtime, "X = 1"));
-    runtime->resize(120, 30);
-    std::this_thread::sleep_for(RESIZE_SETTLES);
-    runtime->resize(250, 24);
-    std::this_thread::sleep_for(RESIZE_SETTLES);
+    ASSERT_TRUE(resize(*runtime, 120, 30));
+    ASSERT_TRUE(resize(*runtime, 250, 24));
     expect_answer(*runtime, "." + ENTER, "X = 1.");
   }
 }
 
-// Without a terminal nothing of the above is set up: SIGINT ends the
-// process as it always did, and no history file is written.
+// Without a terminal nothing of the above is set up: SIGINT and SIGQUIT
+// end the process as they always did, and no history file is written.
 using PipedInputTest = TerminalSession;
 
-TEST_F(PipedInputTest, KeepsTheDefaultSigintAndWritesNoHistory) {
-  test_support::ChildProcess runtime(
-      test_support::program_command("prolog_runtime", "prolog_runtime"),
-      {"HOME=" + home_.string()});
-  runtime.write_input("true.\n");
-  ASSERT_TRUE(runtime.read_until(
-      [](const std::string& out) {
-        return out == "Interactive PROLOG runtime\r\n?- true.\r\n?- ";
-      },
-      GUARD))
-      << runtime.output();
-  runtime.send_signal(SIGINT);
-  auto status = runtime.wait(GUARD);
-  EXPECT_EQ(status.signal, SIGINT) << test_support::describe(status);
-  EXPECT_TRUE(fs::is_empty(home_));
+TEST_F(PipedInputTest, KeepsTheDefaultSignalsAndWritesNoHistory) {
+  for (int signal : {SIGINT, SIGQUIT}) {
+    SCOPED_TRACE(signal);
+    test_support::ChildProcess runtime(
+        test_support::program_command("prolog_runtime", "prolog_runtime"),
+        {"HOME=" + home_.string()});
+    runtime.write_input("true.\n");
+    ASSERT_TRUE(runtime.read_until(
+        [](const std::string& out) {
+          return out == "Interactive PROLOG runtime\r\n?- true.\r\n?- ";
+        },
+        GUARD))
+        << runtime.output();
+    runtime.send_signal(signal);
+    auto status = runtime.wait(GUARD);
+    EXPECT_EQ(status.signal, signal) << test_support::describe(status);
+    EXPECT_TRUE(fs::is_empty(home_));
+  }
 }
 
 }  // namespace

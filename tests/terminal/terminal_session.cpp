@@ -3,6 +3,10 @@
 #include <dlfcn.h>
 #include <stdlib.h>
 
+#include <csignal>
+#include <fstream>
+#include <thread>
+
 #include "child_process.h"
 
 #ifndef HIDE_LIBEDIT_MODULE
@@ -46,6 +50,11 @@ bool line_editor_installed() {
   return library != nullptr;
 }
 
+std::vector<std::string> errors_to(const fs::path& file, std::vector<std::string> command) {
+  command.insert(command.begin(), {"/bin/sh", "-c", "exec \"$@\" 2>\"$0\"", file.string()});
+  return command;
+}
+
 void TerminalSession::SetUp() {
   if (test_support::programs_are_launched()) {
     GTEST_SKIP() << "the runtime runs through a launcher, not on this terminal";
@@ -68,8 +77,11 @@ std::unique_ptr<TerminalProcess> TerminalSession::start(
   if (input == LineInput::PLAIN) {
     environment.push_back(std::string("LD_AUDIT=") + HIDE_LIBEDIT_MODULE);
   }
-  auto runtime = std::make_unique<TerminalProcess>(
-      test_support::program_command("prolog_runtime", "prolog_runtime"), environment);
+  std::vector<std::string> command = runner_;
+  const auto program = test_support::program_command("prolog_runtime", "prolog_runtime");
+  command.insert(command.end(), program.begin(), program.end());
+  if (!errors_file_.empty()) command = errors_to(errors_file_, command);
+  auto runtime = std::make_unique<TerminalProcess>(command, environment);
   bool prompted = runtime->read_until(
       [](const std::string& out) { return out.find("?- ") != std::string::npos; },
       GUARD);
@@ -113,6 +125,55 @@ void TerminalSession::expect_answer(TerminalProcess& runtime, const std::string&
   EXPECT_TRUE(shows(runtime, answer + "\r\n?- "))
       << "after typing " << testing::PrintToString(keys) << " the terminal shows "
       << testing::PrintToString(since_mark(runtime));
+}
+
+// Bytes the process has taken with read calls so far, as the kernel counts
+// them; 0 when it cannot be told.
+std::uint64_t bytes_read(const TerminalProcess& runtime) {
+  std::ifstream io("/proc/" + std::to_string(runtime.pid()) + "/io");
+  std::string field;
+  std::uint64_t count = 0;
+  while (io >> field) {
+    if (field == "rchar:" && io >> count) break;
+  }
+  return count;
+}
+
+bool TerminalSession::type_into_editor(TerminalProcess& runtime, const std::string& keys) {
+  if (!runtime.wait_for_key_mode(GUARD)) return false;
+  const std::uint64_t before = bytes_read(runtime);
+  if (before == 0 || !runtime.type(keys)) return false;
+  auto deadline = std::chrono::steady_clock::now() + GUARD;
+  while (bytes_read(runtime) < before + keys.size()) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return true;
+}
+
+// Whether `signal` waits to be taken by the process, as its status in
+// /proc shows the signals sent to the whole process.
+bool pending(const TerminalProcess& runtime, int signal) {
+  std::ifstream status("/proc/" + std::to_string(runtime.pid()) + "/status");
+  std::string field;
+  while (status >> field) {
+    std::string mask;
+    if (field == "ShdPnd:" && status >> mask) {
+      return (std::stoull(mask, nullptr, 16) >> (signal - 1)) & 1;
+    }
+  }
+  return false;
+}
+
+bool TerminalSession::resize(TerminalProcess& runtime, unsigned short columns,
+                             unsigned short rows) {
+  runtime.resize(columns, rows);
+  auto deadline = std::chrono::steady_clock::now() + GUARD;
+  while (pending(runtime, SIGWINCH)) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return true;
 }
 
 void EitherLineInput::SetUp() {

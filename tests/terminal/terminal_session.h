@@ -31,6 +31,9 @@ inline const std::string BACKSPACE = "\177";
 inline const std::string ENTER = "\r";
 inline const std::string CTRL_C = "\003";
 inline const std::string CTRL_D = "\004";
+inline const std::string CTRL_BACKSLASH = "\034";
+inline const std::string ESC = "\033";
+inline const std::string TAB = "\t";
 inline std::string ctrl(char letter) { return std::string(1, letter - 'A' + 1); }
 
 // What the runtime shows first, once it waits for the first line.
@@ -52,6 +55,10 @@ void PrintTo(LineInput input, std::ostream* out);
 // True when libedit.so.2 can be loaded on this machine.
 bool line_editor_installed();
 
+// `command` with its standard error written to `file` instead.
+std::vector<std::string> errors_to(const std::filesystem::path& file,
+                                   std::vector<std::string> command);
+
 class TerminalSession : public testing::Test {
  protected:
   void SetUp() override;
@@ -61,7 +68,9 @@ class TerminalSession : public testing::Test {
   // extra environment entries, reading lines the given way, and waits for
   // its first prompt: `before_opening` (what it writes to standard error
   // first), then OPENING. The line editor must have taken the terminal, or
-  // the plain reader left it in line mode; nullptr when not.
+  // the plain reader left it in line mode; nullptr when not. The runtime
+  // runs under `runner_` when that is set, and writes its standard error
+  // to `errors_file_` when that is set.
   std::unique_ptr<test_support::TerminalProcess> start(
       LineInput input, std::vector<std::string> environment = {},
       const std::string& before_opening = "");
@@ -77,12 +86,25 @@ class TerminalSession : public testing::Test {
   void expect_answer(test_support::TerminalProcess& runtime, const std::string& keys,
                      const std::string& answer);
 
+  // Types keys at the prompt of the line editor and waits until it has read
+  // every byte of them (the terminal hands them over one read a byte), so
+  // that a key typed next finds the editor in whatever mode they put it.
+  bool type_into_editor(test_support::TerminalProcess& runtime, const std::string& keys);
+
+  // Resizes the terminal, as a person resizes its window, and waits until
+  // the runtime has taken the SIGWINCH that this sends (or, where nothing
+  // catches it, until it was dropped).
+  bool resize(test_support::TerminalProcess& runtime, unsigned short columns,
+              unsigned short rows);
+
   // What was shown since the last wait.
   std::string since_mark(const test_support::TerminalProcess& runtime) const;
 
   std::filesystem::path home_;
   std::size_t mark_ = 0;
   LineInput input_ = LineInput::EDITED;
+  std::vector<std::string> runner_;     // a command the runtime is run by
+  std::filesystem::path errors_file_;   // empty: standard error is the terminal
 };
 
 // Tests run once for each way of reading a line.

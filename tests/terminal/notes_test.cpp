@@ -1,0 +1,190 @@
+// What a person at a terminal reads on the standard error beside the
+// answers: where reading stopped before the end of the line, a goal that
+// no clause or fact has, and which capacity ran out when the session ends
+// with exit code 2. The answers on the standard output stay byte for byte
+// as they are, and piped input gets no note at all.
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "child_process.h"
+#include "terminal_session.h"
+
+namespace terminal_test {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string PREFIX = "prolog_runtime: ";
+const std::string ENDED = "; the session has ended and every fact it added is lost";
+const std::string QUERY_HEAP_RAN_OUT =
+    PREFIX + "out of memory for the terms of one query (16384 cells)" + ENDED;
+const std::string STORE_HEAP_RAN_OUT = PREFIX + "out of memory for stored facts (16384 cells)" + ENDED;
+
+std::string read_file(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+std::string repeat(const std::string& piece, int n) { return times(piece, n); }
+
+// A line typed, the answers it gets, and the notes before them (where
+// reading stopped) and after them (a goal without clause or fact).
+struct Typed {
+  int line;
+  std::string text;
+  std::string before;
+  std::string answers;
+  std::string after;
+};
+
+// One session; later lines see the facts that earlier ones added.
+const Typed MISTAKES[] = {
+    {__LINE__, "X = 1 + 2.", "reading stopped at column 7; not read: + 2.", "X = 1.\r\n", ""},
+    {__LINE__, "parent(X, Y", "", "false.\r\n", "no clause or fact parent/1 exists"},
+    {__LINE__, "foo(1).", "", "false.\r\n", "no clause or fact foo/1 exists"},
+    {__LINE__, "assert(foo(2)).", "", "true.\r\n", ""},
+    {__LINE__, "foo(1).", "", "false.\r\n", ""},
+    {__LINE__, "parent(john, X). this text is ignored",
+     "reading stopped at column 18; not read: this text is ignored", "X = mary.\r\n", ""},
+    {__LINE__, "write(started), nothing.", "", "startedfalse.\r\n",
+     "no clause or fact nothing/0 exists"},
+    {__LINE__, "X = 'caf\xc3\xa9', Y = \xc3\xa9t\xc3\xa9.", "reading stopped at column 17; not read: "
+     "\xc3\xa9t\xc3\xa9.", "X = caf\xc3\xa9, Y = _.\r\n", ""},
+};
+
+std::string note_line(const std::string& words) {
+  return words.empty() ? "" : PREFIX + words + "\r\n";
+}
+
+using NotesTest = EitherLineInput;
+
+INSTANTIATE_TEST_SUITE_P(, NotesTest, testing::Values(LineInput::EDITED, LineInput::PLAIN),
+                         name_of);
+
+// On the terminal each note is a line of its own between the answers,
+// and the editor's line and prompt are drawn as without them.
+TEST_P(NotesTest, TypingMistakesAreNamedOnLinesOfTheirOwn) {
+  auto runtime = start(GetParam());
+  ASSERT_TRUE(runtime);
+  for (const Typed& typed : MISTAKES) {
+    SCOPED_TRACE(typed.line);
+    const std::size_t from = runtime->output().size();
+    ASSERT_TRUE(type_at_prompt(*runtime, typed.text + ENTER));
+    ASSERT_TRUE(shows(*runtime, "\r\n?- "));
+    EXPECT_EQ(as_written(runtime->output().substr(from)),
+              typed.text + "\r\n" + note_line(typed.before) + typed.answers +
+                  note_line(typed.after) + "?- ");
+  }
+}
+
+// With the standard error elsewhere, the terminal shows the answers
+// exactly as without notes, and the notes are all there, in order.
+TEST_P(NotesTest, AnswersStayAsTheyAreAndNotesGoToStandardError) {
+  errors_file_ = home_ / "errors";
+  auto runtime = start(GetParam());
+  ASSERT_TRUE(runtime);
+  std::string notes;
+  for (const Typed& typed : MISTAKES) {
+    SCOPED_TRACE(typed.line);
+    const std::size_t from = runtime->output().size();
+    ASSERT_TRUE(type_at_prompt(*runtime, typed.text + ENTER));
+    ASSERT_TRUE(shows(*runtime, "\r\n?- "));
+    EXPECT_EQ(as_written(runtime->output().substr(from)), typed.text + "\r\n" + typed.answers + "?- ");
+    for (const std::string& words : {typed.before, typed.after}) {
+      if (!words.empty()) notes += PREFIX + words + "\n";
+    }
+    EXPECT_EQ(read_file(errors_file_), notes);
+  }
+}
+
+// The session that runs out of a capacity ends with exit code 2, as it
+// always did, and says why on a line of its own, also after output that
+// stood inside a line.
+TEST_P(NotesTest, ExhaustedCapacityIsNamedAndTheEndSaidSo) {
+  const std::string big = "assert(p([" + repeat("a, ", 999) + "a])).";
+  struct Row {
+    int line;
+    std::vector<std::string> before;  // each answered "true."
+    std::string last;
+    std::string shown;  // after the echo of `last`
+  } rows[] = {
+      {__LINE__, {"assert(parent(anna, john))."}, "ancestor(john, X), fail.",
+       "\r\n" + QUERY_HEAP_RAN_OUT + "\r\n"},
+      {__LINE__, {"assert(parent(anna, john))."}, "write(started), ancestor(john, X), fail.",
+       "\r\nstarted\r\n" + QUERY_HEAP_RAN_OUT + "\r\n"},
+      {__LINE__, std::vector<std::string>(8, big), big, "\r\n" + STORE_HEAP_RAN_OUT + "\r\n"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.line);
+    auto runtime = start(GetParam());
+    ASSERT_TRUE(runtime);
+    for (const std::string& line : row.before) expect_answer(*runtime, line + ENTER, "true.");
+    ASSERT_TRUE(type_at_prompt(*runtime, row.last + ENTER));
+    ASSERT_TRUE(runtime->read_until([](const std::string&) { return false; }, GUARD));
+    auto status = runtime->wait(GUARD);
+    EXPECT_TRUE(status.exited && status.code == 2) << test_support::describe(status);
+    const std::string shown = since_mark(*runtime);
+    ASSERT_GE(shown.size(), row.shown.size()) << testing::PrintToString(shown);
+    EXPECT_EQ(shown.substr(shown.size() - row.shown.size()), row.shown);
+  }
+}
+
+// Without a terminal the Arena's failure ends the program with exit code
+// 2 and no word (runtime_limits_test); at a terminal one line says why.
+TEST_F(TerminalSession, ArenaThatCannotBeHadIsNamed) {
+  test_support::TerminalProcess runtime(
+      test_support::program_command("prolog_runtime", "prolog_runtime_no_memory"),
+      {"HOME=" + home_.string(), "TERM=xterm"});
+  ASSERT_TRUE(runtime.read_until([](const std::string&) { return false; }, GUARD));
+  auto status = runtime.wait(GUARD);
+  EXPECT_TRUE(status.exited && status.code == 2) << test_support::describe(status);
+  EXPECT_EQ(runtime.output(),
+            PREFIX + "the 1 MiB block of working memory could not be had; the program has ended\r\n");
+}
+
+// Piped input: the same lines give the same answers and not a byte on the
+// standard error, and a capacity that runs out still ends the program with
+// exit code 2 and no word.
+TEST_F(TerminalSession, PipedInputGetsNoNotes) {
+  const fs::path errors = home_ / "errors";
+  std::vector<std::string> lines;
+  std::string expected = OPENING;
+  for (const Typed& typed : MISTAKES) {
+    lines.push_back(typed.text);
+    expected += typed.answers + "?- ";
+  }
+  lines.push_back("assert(parent(anna, john)).");
+  expected += "true.\r\n?- ";
+  lines.push_back("write(started), ancestor(john, X), fail.");
+  expected += "started";
+  test_support::ChildProcess runtime(
+      errors_to(errors, test_support::program_command("prolog_runtime", "prolog_runtime")),
+      {"HOME=" + home_.string()});
+  std::size_t prompts = 1;
+  auto prompted = [&](const std::string& out) {
+    std::size_t count = 0;
+    for (std::size_t at = out.find("?- "); at != std::string::npos; at = out.find("?- ", at + 1)) {
+      ++count;
+    }
+    return count == prompts;
+  };
+  for (const std::string& line : lines) {
+    ASSERT_TRUE(runtime.read_until(prompted, GUARD)) << runtime.output();
+    ASSERT_TRUE(runtime.write_input(line + "\n"));
+    ++prompts;
+  }
+  ASSERT_TRUE(runtime.read_all(GUARD));
+  auto status = runtime.wait(GUARD);
+  EXPECT_TRUE(status.exited && status.code == 2) << test_support::describe(status);
+  EXPECT_EQ(runtime.output(), expected);
+  EXPECT_EQ(read_file(errors), "");
+}
+
+}  // namespace
+
+}  // namespace terminal_test
