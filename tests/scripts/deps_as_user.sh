@@ -16,9 +16,23 @@ cp "$deps" "$work/deps.sh"
 printf '%s\n' '. "$(dirname "$0")/deps.sh"' 'eval "$1"' >"$work/setup.sh"
 chmod -R a+rX "$work"
 
+# How to become a user who is not root. As root, setpriv turns into `nobody`
+# where that user is mapped; in a user namespace that maps root alone (as
+# some CI sandboxes do) a nested namespace maps us to nobody's number
+# instead. Either way `id -u` is not 0, which is all deps.sh looks at.
+user=(env)
+if [ "$(id -u)" = 0 ]; then
+  if setpriv --reuid=nobody --regid=nogroup --clear-groups true 2>/dev/null; then
+    user=(setpriv --reuid=nobody --regid=nogroup --clear-groups env)
+  elif unshare --user --map-user=65534 --map-group=65534 true 2>/dev/null; then
+    user=(unshare --user --map-user=65534 --map-group=65534 env)
+  else
+    echo "skipped: this machine lets root become no other user (no setpriv to nobody, no user namespace)"
+    exit 77
+  fi
+fi
+
 as_user() {  # as_user COMMAND: runs setup.sh COMMAND as a user who is not root
-  local user=(env)
-  [ "$(id -u)" = 0 ] && user=(setpriv --reuid=nobody --regid=nogroup --clear-groups env)
   (cd / && "${user[@]}" -i PATH="$PATH" HOME="$work" bash "$work/setup.sh" "$1")
 }
 
