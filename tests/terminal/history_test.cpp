@@ -207,10 +207,23 @@ TEST_F(HistoryTest, KeepsExactlyTheLast500LinesOfAtMost4095Bytes) {
   }
 }
 
-// The user "nobody", whom root can be instead; nullptr where there is none
-// or the tests do not run as root.
+// Whether this user namespace maps `uid`: a sandbox may map root alone,
+// and then no file can be given to another user nor a process run as one.
+bool uid_is_mapped(uid_t uid) {
+  std::ifstream map("/proc/self/uid_map");
+  unsigned long inside, outside, count;
+  while (map >> inside >> outside >> count) {
+    if (uid >= inside && uid - inside < count) return true;
+  }
+  return false;
+}
+
+// The user "nobody", whom root can be instead; nullptr where there is none,
+// the tests do not run as root, or this namespace does not map nobody.
 const passwd* other_user() {
-  return geteuid() == 0 ? getpwnam("nobody") : nullptr;
+  if (geteuid() != 0) return nullptr;
+  const passwd* user = getpwnam("nobody");
+  return user && uid_is_mapped(user->pw_uid) ? user : nullptr;
 }
 
 // A save writes a new file and renames it over the old one, which is
@@ -227,7 +240,7 @@ TEST_F(HistoryTest, SaveReplacesTheFileWholeAndKeepsItsModeAndOwner) {
   if (owner) {
     ASSERT_EQ(chown(file.c_str(), owner->pw_uid, owner->pw_gid), 0);
   } else {
-    std::cout << "not checked: the owner kept (needs root)\n";
+    std::cout << "not checked: the owner kept (needs root, and nobody mapped)\n";
   }
   ASSERT_EQ(link(file.c_str(), second_name.c_str()), 0);
   struct stat before = status_of(file);
@@ -254,7 +267,7 @@ TEST_F(HistoryTest, SaveReplacesTheFileWholeAndKeepsItsModeAndOwner) {
 // user here.
 TEST_F(HistoryTest, FileTheUserMayNotWriteIsLeftAsItIs) {
   const passwd* user = other_user();
-  if (!user) GTEST_SKIP() << "needs root, to run the runtime as another user";
+  if (!user) GTEST_SKIP() << "needs root, and a user namespace that maps nobody, to run the runtime as another user";
   ASSERT_EQ(chmod(home_.c_str(), 0755), 0);
   const fs::path folder = home_ / "shared";
   ASSERT_EQ(mkdir(folder.c_str(), 0777), 0);
