@@ -1,7 +1,6 @@
 #include "fuzz_input.h"
 
-#include <cstdio>
-#include <cstdlib>
+#include "exit_landing.h"
 
 namespace fuzz_input {
 
@@ -15,31 +14,15 @@ namespace {
 // and writes thousands of pieces before it is cut off.
 constexpr std::int64_t BUDGET_UNITS = 25'000;
 
-std::jmp_buf* armed = nullptr;
 std::int64_t budget = 0;
 
 }  // namespace
 
-void start(std::jmp_buf* landing) {
-  armed = landing;
-  budget = BUDGET_UNITS;
-}
-
-void finish() { armed = nullptr; }
-
-void land() {
-  if (!armed) {
-    std::fputs("an input ended while none was running\n", stderr);
-    std::abort();
-  }
-  std::jmp_buf* landing = armed;
-  armed = nullptr;
-  std::longjmp(*landing, 1);
-}
+void start() { budget = BUDGET_UNITS; }
 
 void charge(std::uint32_t units) {
   budget -= units;
-  if (budget < 0) land();
+  if (budget < 0) exit_landing::land();
 }
 
 }  // namespace fuzz_input

@@ -17,6 +17,7 @@
 #include <cstring>
 
 #include "capacities.h"
+#include "exit_landing.h"
 #include "fuzz_input.h"
 #include "platform.h"
 
@@ -65,7 +66,7 @@ void land_on_exit(std::uint32_t code) {
     std::fprintf(stderr, "exit_process(%u): no exit code of the runtime\n", code);
     std::abort();
   }
-  fuzz_input::land();
+  exit_landing::land();
 }
 
 // The fuzz entry already runs on a stack sized for the solver.

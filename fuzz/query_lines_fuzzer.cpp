@@ -3,7 +3,6 @@
 // answers a line it read. Facts asserted by a line stay for the lines after
 // it; every input starts from a runtime as fresh as a new process's, so a
 // finding replays from its input alone.
-#include <csetjmp>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -14,6 +13,7 @@
 #include "console.h"
 #include "runtime.h"
 #include "exhausted.h"
+#include "exit_landing.h"
 #include "fuzz_input.h"
 #include "fuzz_platform.h"
 #include "invariant_checks.h"
@@ -51,7 +51,7 @@ void answer_lines(const std::uint8_t* data, std::size_t size) {
 }
 
 // A capacity running out ends the input, as it ends the process.
-void end_input(Capacity) { fuzz_input::land(); }
+void end_input(Capacity) { exit_landing::land(); }
 
 void start_fresh() {
   fuzz_arena::clear_regions();
@@ -75,11 +75,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char*** argv) {
 // as they would end the process.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   start_fresh();
-  std::jmp_buf landing;
-  if (setjmp(landing) == 0) {
-    fuzz_input::start(&landing);
-    answer_lines(data, size);
-  }
-  fuzz_input::finish();
+  fuzz_input::start();
+  auto answer = [data, size] { answer_lines(data, size); };
+  exit_landing::run(answer);
   return 0;
 }

@@ -1,7 +1,11 @@
 // The platform layer: the few operating-system services the three programs
 // use, in the shape of the kernel32/user32 calls they were written against.
-// It is the only code that includes OS headers: one file per platform
-// (posix.cpp, win32.cpp, browser.cpp). The calls a test or a variant may
+// Of the programs' code it is the only part that includes OS headers: the
+// calls below in one file per platform (posix.cpp, win32.cpp, browser.cpp),
+// the interactive terminal's in terminal/ (terminal.h). The rest of the
+// programs includes only the C++ standard library and the project's own
+// headers; the orvexqt5 library and the harnesses (tests, benchmarks,
+// fuzzer) include what they need. The calls a test or a variant may
 // replace go through one table, `syscalls`, whose entries start as the
 // platform's own (DEFAULT_SYSCALLS); a variant overrides one entry at a
 // time and may call the default from its own (variants/ holds the ones the

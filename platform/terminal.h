@@ -7,8 +7,9 @@
 //
 // Invariants:
 //  1. Nothing here is set up unless is_terminal said yes, so a SIGINT (or a
-//     console Ctrl-C) ends a process reading a pipe or a file as before,
-//     and nothing is written to the standard error then.
+//     console Ctrl-C) ends a process reading a pipe or a file, as the
+//     system's default does, and nothing is written to the standard error
+//     then.
 //  2. A line read through the editor reaches the caller exactly as typed,
 //     with one LF after it, as a read of a terminal line would deliver it.
 #pragma once

@@ -28,7 +28,8 @@ void write_notes() {
 
 // A person typing at a terminal gets line editing and a history, and
 // Ctrl-C stops the running query instead of the process. Piped or
-// redirected input is read exactly as before.
+// redirected input never comes here: each query text is one plain read,
+// and Ctrl-C ends the process.
 void attach_terminal() {
   os::catch_interrupts(&interrupt_requested);
   os::open_line_editor(MAX_LINE_LENGTH);

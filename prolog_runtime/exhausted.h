@@ -2,7 +2,8 @@
 // its region full names the capacity and never continues; what happens then
 // is the handler's business. The default ends the process with
 // FATAL_EXIT_CODE and writes nothing; tests and the fuzzer install their
-// own to see which capacity ran out and to carry on.
+// own to see which capacity ran out and to carry on, leaving the runtime's
+// frames the one way a harness catches an exit (exit_landing.h).
 //
 // Invariants:
 //  1. capacity_exhausted never returns: a handler that returns is followed

@@ -94,8 +94,13 @@ IMAGES
   return $status
 }
 
-# The twenty names a DLL exports, or a program imports from orvexqt5.dll,
-# one a line, sorted.
+# The calls of the orvexqt5 API, one a line, sorted: the names of the one
+# list of them in its header (ORVEXQT5_CALLS).
+api_names() {
+  sed -n 's/^ *X([^,]*, *\(ZOdudUd[A-Za-z]*\),.*/\1/p' orvexqt5/include/orvexqt5_api.h | sort
+}
+# The names a DLL exports, or a program imports from orvexqt5.dll, one a
+# line, sorted.
 exported_names() {  # exported_names OBJDUMP DLL
   "$1" -p "$2" | sed -n '/^\[Ordinal\/Name Pointer\] Table/,/^$/p' |
     awk '/^[[:space:]]*\[ *[0-9]+\]/ { print $NF }' | sort
@@ -106,25 +111,24 @@ imported_names() {  # imported_names OBJDUMP PROGRAM
 }
 
 # check_exports DIR OBJDUMP: gui_db_app.exe imports from orvexqt5.dll
-# exactly the twenty names the DLL beside it exports (so nothing of the
-# SQLite compiled into it is exported), and the recording DLL exports the
-# same names.
+# exactly the calls of the API header, and both orvexqt5.dll export exactly
+# those (so nothing of the SQLite compiled into one is exported).
 check_exports() {
-  local dir=$1 objdump=$2 imported
-  imported=$(imported_names "$objdump" "$dir/gui_db_app/gui_db_app.exe")
-  if [ "$(wc -l <<<"$imported")" -ne 20 ]; then
-    echo "$dir: gui_db_app.exe imports $(wc -l <<<"$imported") names from orvexqt5.dll, not 20" >&2
-    return 1
-  fi
-  local dll
-  for dll in gui_db_app/orvexqt5.dll orvexqt5/recording/orvexqt5.dll; do
-    if [ "$(exported_names "$objdump" "$dir/$dll")" != "$imported" ]; then
-      echo "$dir/$dll: its exports differ from gui_db_app.exe's imports:" >&2
-      diff <(exported_names "$objdump" "$dir/$dll") <(echo "$imported") >&2 || true
+  local dir=$1 objdump=$2 api image names
+  api=$(api_names)
+  for image in gui_db_app/gui_db_app.exe gui_db_app/orvexqt5.dll orvexqt5/recording/orvexqt5.dll; do
+    if [[ $image == *.exe ]]; then
+      names=$(imported_names "$objdump" "$dir/$image")
+    else
+      names=$(exported_names "$objdump" "$dir/$image")
+    fi
+    if [ "$names" != "$api" ]; then
+      echo "$dir/$image: its orvexqt5 names differ from the calls of orvexqt5_api.h:" >&2
+      diff <(echo "$names") <(echo "$api") >&2 || true
       return 1
     fi
   done
-  echo "$dir: gui_db_app.exe's 20 imports match the exports of both orvexqt5.dll"
+  echo "$dir: gui_db_app.exe imports, and both orvexqt5.dll export, the $(wc -l <<<"$api") calls of orvexqt5_api.h"
 }
 
 # Where each width is built and what its images are: folder, toolchain

@@ -1,9 +1,7 @@
 #include "lockstep.h"
 
-#include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -12,7 +10,7 @@
 #include <chrono>
 #include <fstream>
 
-extern char** environ;
+#include "child_process.h"
 
 namespace lockstep {
 
@@ -59,47 +57,6 @@ bool await_prompt(int fd, std::string& output, std::size_t from,
   return true;
 }
 
-bool write_all(int fd, const std::string& bytes) {
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    done += static_cast<std::size_t>(n);
-  }
-  return true;
-}
-
-// Starts the command with pipes on its standard input and output; the
-// caller closes the two ends it is given, also when the start failed.
-pid_t spawn(const std::vector<std::string>& command, int* input, int* output) {
-  int in[2];
-  int out[2];
-  if (::pipe2(in, O_CLOEXEC) != 0) return -1;
-  if (::pipe2(out, O_CLOEXEC) != 0) {
-    ::close(in[0]);
-    ::close(in[1]);
-    return -1;
-  }
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, in[0], STDIN_FILENO);
-  posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-  std::vector<char*> argv;
-  for (const std::string& word : command) argv.push_back(const_cast<char*>(word.c_str()));
-  argv.push_back(nullptr);
-  pid_t pid = -1;
-  if (posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0) {
-    pid = -1;
-  }
-  posix_spawn_file_actions_destroy(&actions);
-  ::close(in[0]);
-  ::close(out[1]);
-  *input = in[1];
-  *output = out[0];
-  return pid;
-}
-
 // The peak resident set of a running process (VmHWM), 0 when unknown.
 // Its rusage cannot serve: the size of the process that spawned it, before
 // its exec, counts there as well.
@@ -127,7 +84,7 @@ double feed(pid_t pid, int input, int output, const std::vector<std::string>& li
       looking_ms = ms_between(before, Clock::now());
     }
     std::size_t from = transcript.size();
-    if (!write_all(input, lines[k] + "\n")) break;
+    if (!test_support::write_all(input, lines[k] + "\n")) break;
     if (!prompt.empty() && !await_prompt(output, transcript, from, prompt, deadline)) break;
   }
   return looking_ms;
@@ -143,7 +100,7 @@ RunResult run_session(const std::vector<std::string>& command,
   const Clock::time_point deadline = start + std::chrono::milliseconds(timeout_ms);
   int input = -1;
   int output = -1;
-  pid_t pid = spawn(command, &input, &output);
+  pid_t pid = test_support::spawn(command, &input, &output);
   if (pid < 0) {
     ::close(input);
     ::close(output);

@@ -184,3 +184,5 @@ std::int32_t ORVEXQT5_CALL ZOdudUdExec() {
 }
 
 }  // extern "C"
+
+ORVEXQT5_KEEP_EVERY_CALL

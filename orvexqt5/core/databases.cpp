@@ -1,5 +1,6 @@
 #include "databases.h"
 
+#include <cstdlib>
 #include <utility>
 
 namespace orvex {
@@ -60,12 +61,19 @@ Outcome Databases::set_text(std::uint32_t handle, DatabaseText which,
                             std::string bytes) {
   Database* database = find(handle);
   if (database == nullptr) return no_such_database(handle);
-  // In the order of DatabaseText.
-  static constexpr std::string Database::*FIELDS[] = {
-      &Database::path, &Database::database_name, &Database::user_name,
-      &Database::password, &Database::alias};
-  database->*FIELDS[static_cast<int>(which)] = std::move(bytes);
+  text_field(*database, which) = std::move(bytes);
   return done({});
+}
+
+std::string& Databases::text_field(Database& database, DatabaseText which) {
+  switch (which) {
+    case DatabaseText::Path: return database.path;
+    case DatabaseText::DatabaseName: return database.database_name;
+    case DatabaseText::UserName: return database.user_name;
+    case DatabaseText::Password: return database.password;
+    case DatabaseText::Alias: return database.alias;
+  }
+  std::abort();  // `which` is none of the enumerators
 }
 
 Outcome Databases::open(std::uint32_t handle) {

@@ -67,6 +67,9 @@ class Databases {
   };
 
   Database* find(std::uint32_t handle);
+  // The field that keeps text `which`. A switch without a default, so that
+  // -Wswitch names a text added to DatabaseText and given no field here.
+  static std::string& text_field(Database& database, DatabaseText which);
   // Ends the connection; removes a file it created and never committed.
   static void end_connection(Database& database);
   // The name the user knows the database by: its alias, else its file.

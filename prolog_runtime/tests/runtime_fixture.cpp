@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "atoms.h"
+#include "exit_landing.h"
 #include "runtime.h"
 #include "reader.h"
 #include "solver.h"
@@ -20,7 +21,13 @@ using namespace prolog;
 
 namespace {
 
-void throw_exhausted(Capacity which) { throw Exhausted{which}; }
+// The capacity that ran out in the work of the innermost exhausted_by.
+std::optional<Capacity> ran_out;
+
+void land_exhausted(Capacity which) {
+  ran_out = which;
+  exit_landing::land();
+}
 
 }  // namespace
 
@@ -33,12 +40,9 @@ std::string numbered(const std::string& prefix, int n) {
 }
 
 std::optional<Capacity> exhausted_by(const std::function<void()>& work) {
-  try {
-    work();
-  } catch (const Exhausted& exhausted) {
-    return exhausted.which;
-  }
-  return std::nullopt;
+  ran_out.reset();
+  if (exit_landing::run(work)) return std::nullopt;
+  return ran_out;
 }
 
 void RuntimeTest::SetUp() {
@@ -47,7 +51,7 @@ void RuntimeTest::SetUp() {
   if (!set_up) setup_runtime();
   set_up = true;
   reset_runtime();
-  set_exhausted_handler(throw_exhausted);
+  set_exhausted_handler(land_exhausted);
   fake_console::reset();
 }
 

@@ -1,6 +1,7 @@
 // A runtime set up on the in-memory console, fresh for every test: reset
 // as at start, nothing written or queued, and a capacity that runs out
-// throws Exhausted instead of ending the test process.
+// lands back in exhausted_by (exit_landing.h) instead of ending the test
+// process.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -23,11 +24,6 @@ void PrintTo(Capacity which, std::ostream* out);
 
 namespace prolog_test {
 
-// What the tests' handler throws when a capacity runs out.
-struct Exhausted {
-  prolog::Capacity which;
-};
-
 // The AtomId of `name`, interned if it is new.
 prolog::AtomId atom(const std::string& name);
 
@@ -37,6 +33,8 @@ prolog::AtomId atom(const std::string& name);
 std::string numbered(const std::string& prefix, int n);
 
 // The capacity that ran out while `work` ran, or nullopt when none did.
+// REQUIRES: `work` keeps no object with a destructor on its stack (a
+// capacity running out leaves it without running them).
 std::optional<prolog::Capacity> exhausted_by(const std::function<void()>& work);
 
 class RuntimeTest : public testing::Test {

@@ -122,6 +122,12 @@ ExitStatus wait_for_exit(int pid, std::chrono::milliseconds timeout);
 // Writes every byte to `fd`, going on after a short or interrupted write;
 // false when the reader is gone.
 bool write_all(int fd, const std::string& bytes);
+// Starts `command` with pipes on its standard input and output, through
+// posix_spawn: the caller is not copied, so a driver that times a start
+// times the program's alone. The pipes' other ends are closed here; the
+// caller closes the two it is given (-1 when no pipe could be had), also
+// when the start failed. Returns the child's pid, or -1.
+int spawn(const std::vector<std::string>& command, int* input, int* output);
 // Appends what `fd` delivers to `output` until `done(*output)` holds, the
 // output ends (then *ended is set) or the timeout passes (false).
 bool read_until(int fd, std::string* output, bool* ended,
