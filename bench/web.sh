@@ -10,11 +10,17 @@
 #    under node, by the page in Chromium (worker, messages, console), and by
 #    the native program through a pipe (session_driver), as a user runs it,
 #    the driver and the program sharing one CPU as in bench/compare.sh.
-#   bench/web.sh              RUNS=N to change the count (15)
+# With --against REV, the page of that revision is built too (from
+# `git archive`, by its own scripts/web.sh, in build-web-against/) and
+# measured side by side with this one, their runs taking turns, and the
+# tables give this build's figures as ratios to that one's.
+#   bench/web.sh [--against REV]    RUNS=N to change the count (15)
 # Builds what is missing: build-web (scripts/web.sh) and the native build.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 runs=${RUNS:-15}
+against=""
+[ "${1:-}" = --against ] && against=${2:?--against needs a revision}
 [ -f build-web/index.html ] || bash scripts/web.sh --no-tests >/dev/null
 [ -f build/build.ninja ] || cmake -S . -B build -G Ninja >/dev/null
 cmake --build build --target prolog_runtime session_driver native_session >/dev/null
@@ -23,38 +29,103 @@ trap 'rm -rf "$work"' EXIT
 bench/make_session.sh ours session | grep -vx 'halt.' >"$work/session"
 queries=$(wc -l <"$work/session")
 
-echo "| file | bytes | gzipped |"
-echo "|---|---|---|"
-for file in build-web/site/prolog.wasm build-web/site/prolog.js build-web/site/worker.js \
-  build-web/site/prolog_session.js build-web/site/page.js build-web/index.html; do
-  echo "| \`${file#build-web/}\` | $(wc -c <"$file") | $(gzip -9c "$file" | wc -c) |"
-done
+sites=(build-web/site)
+if [ -n "$against" ]; then
+  mkdir "$work/against"
+  git archive "$against" | tar -x -C "$work/against"
+  (cd "$work/against" && bash scripts/web.sh --no-tests >/dev/null)
+  rm -rf build-web-against
+  mv "$work/against/build-web" build-web-against
+  sites+=(build-web-against/site)
+fi
+
+gzipped() { gzip -9c "$1" | wc -c; }
+if [ -z "$against" ]; then
+  echo "| file | bytes | gzipped |"
+  echo "|---|---|---|"
+  for file in site/prolog.wasm site/prolog.js site/worker.js site/prolog_session.js \
+    site/saved_session.js site/page.js index.html; do
+    [ -f "build-web/$file" ] || continue
+    echo "| \`$file\` | $(wc -c <"build-web/$file") | $(gzipped "build-web/$file") |"
+  done
+else
+  echo "| file | before, bytes | gzipped | after, bytes | gzipped | gzipped, ratio |"
+  echo "|---|---|---|---|---|---|"
+  for file in site/prolog.wasm site/prolog.js site/worker.js site/prolog_session.js \
+    site/saved_session.js site/page.js index.html; do
+    before=build-web-against/$file
+    after=build-web/$file
+    if [ -f "$before" ]; then
+      b=$(wc -c <"$before") bg=$(gzipped "$before")
+    else
+      b="—" bg="—"
+    fi
+    a=$(wc -c <"$after") ag=$(gzipped "$after")
+    ratio="—"
+    [ -f "$before" ] && ratio=$(awk -v a="$ag" -v b="$bg" 'BEGIN { printf "%.2fx", a / b }')
+    echo "| \`$file\` | $b | $bg | $a | $ag | $ratio |"
+  done
+  awk -v bw="$(gzipped build-web-against/site/prolog.wasm)" -v bj="$(gzipped build-web-against/site/prolog.js)" \
+    -v aw="$(gzipped build-web/site/prolog.wasm)" -v aj="$(gzipped build-web/site/prolog.js)" 'BEGIN {
+    printf "| module and glue, gzipped | | %d | | %d | %.2fx |\n", bw + bj, aw + aj, (aw + aj) / (bw + bj) }'
+fi
 echo
 
-field() { sed -n "s/.*$1=\([0-9.]*\).*/\1/p" <<<"$2"; }
+field() { sed -n "s/^$1=\([0-9.]*\).*/\1/p" <<<"$2"; }
 native=$(build/bench/web/native_session "$work/session" "$runs")
 pin=()
 command -v taskset >/dev/null && pin=(taskset -c "$(($(nproc) - 1))")
 piped=$("${pin[@]}" build/bench/session/session_driver --runs "$runs" "$work/session" -- \
   build/prolog_runtime/prolog_runtime)
-web=$(node bench/web/web_bench.mjs "$work/session" "$runs")
+web=$(node bench/web/web_bench.mjs "$work/session" "$runs" "${sites[@]}")
 
+if [ -z "$against" ]; then
+  awk -v q="$queries" -v native="$(field median_ms "$native")" \
+    -v piped="$(field median_wall_ms "$piped")" \
+    -v node="$(field 0.node_ms "$web")" -v page="$(field 0.page_ms "$web")" \
+    -v page_min="$(field 0.page_min_ms "$web")" -v page_max="$(field 0.page_max_ms "$web")" \
+    -v first="$(field 0.first_answer_ms "$web")" -v empty="$(field empty_page_ms "$web")" '
+  function row(what, ms, ratio) {
+    printf "| %s | %.2f | %.1f | %.2fx |\n", what, ms, 1000 * ms / q, ratio
+  }
+  BEGIN {
+    printf "| %d queries, answered by | ms | µs a query | ratio |\n|---|---|---|---|\n", q
+    row("the native build, in-process, through the session calls (reference)", native, 1)
+    row("the module under node, in-process", node, node / native)
+    row("the page in Chromium: worker, messages, console", page, page / native)
+    row("the native program through a pipe, one read a query", piped, piped / native)
+    printf "\nThe page'"'"'s runs spread from %.0f to %.0f ms.\n", page_min, page_max
+    printf "\n| opening | ms | ratio |\n|---|---|---|\n"
+    printf "| an empty page from disk, loaded (reference) | %.1f | 1.0x |\n", empty
+    printf "| the single-file page from disk, `?q=parent(X%%2C%%20Y).` to that answer | %.1f | %.1fx |\n", first, first / empty
+  }'
+  exit 0
+fi
+
+values=()
+for key in node_ms node_min_ms page_ms page_min_ms page_max_ms first_answer_ms first_answer_min_ms; do
+  values+=(-v "$key=$(field "0.$key" "$web")" -v "${key}_b=$(field "1.$key" "$web")")
+done
 awk -v q="$queries" -v native="$(field median_ms "$native")" \
-  -v piped="$(field median_wall_ms "$piped")" \
-  -v node="$(field node_ms "$web")" -v page="$(field page_ms "$web")" \
-  -v page_min="$(field page_min_ms "$web")" -v page_max="$(field page_max_ms "$web")" \
-  -v first="$(field first_answer_ms "$web")" -v empty="$(field empty_page_ms "$web")" '
-function row(what, ms, ratio) {
-  printf "| %s | %.2f | %.1f | %.2fx |\n", what, ms, 1000 * ms / q, ratio
+  -v piped="$(field median_wall_ms "$piped")" -v empty="$(field empty_page_ms "$web")" \
+  "${values[@]}" -v rev="$against" '
+function row(what, before, after, before_min, after_min) {
+  printf "| %s | %.2f | %.2f | %.2fx | %.2f | %.2f | %.2fx |\n", what, before, after, after / before,
+    before_min, after_min, after_min / before_min
 }
 BEGIN {
-  printf "| %d queries, answered by | ms | µs a query | ratio |\n|---|---|---|---|\n", q
-  row("the native build, in-process, through the session calls (reference)", native, 1)
-  row("the module under node, in-process", node, node / native)
-  row("the page in Chromium: worker, messages, console", page, page / native)
-  row("the native program through a pipe, one read a query", piped, piped / native)
-  printf "\nThe page'"'"'s runs spread from %.0f to %.0f ms.\n", page_min, page_max
-  printf "\n| opening | ms | ratio |\n|---|---|---|\n"
-  printf "| an empty page from disk, loaded (reference) | %.1f | 1.0x |\n", empty
-  printf "| the single-file page from disk, `?q=parent(X%%2C%%20Y).` to that answer | %.1f | %.1fx |\n", first, first / empty
+  printf "| ms | before (%s), median | after, median | ratio | before, fastest | after, fastest | ratio |\n", rev
+  printf "|---|---|---|---|---|---|---|\n"
+  row(sprintf("%d queries, the page in Chromium: worker, messages, console", q),
+    page_ms_b, page_ms, page_min_ms_b, page_min_ms)
+  row(sprintf("%d queries, the module under node, in-process", q),
+    node_ms_b, node_ms, node_min_ms_b, node_min_ms)
+  row("opening the single-file page from disk, `?q=parent(X%2C%20Y).` to that answer",
+    first_answer_ms_b, first_answer_ms, first_answer_min_ms_b, first_answer_min_ms)
+  printf "\nThe page'"'"'s runs spread from %.0f to %.0f ms before, from %.0f to %.0f ms after.\n",
+    page_min_ms_b, page_max_ms_b, page_min_ms, page_max_ms
+  printf "\n| references, same run | ms |\n|---|---|\n"
+  printf "| %d queries, the native build in-process, through the session calls | %.2f |\n", q, native
+  printf "| %d queries, the native program through a pipe, one read a query | %.2f |\n", q, piped
+  printf "| an empty page from disk, loaded | %.1f |\n", empty
 }'

@@ -41,7 +41,9 @@ AtomId intern_atom(const char* text, std::uint32_t length) {
   copy[length] = '\0';
   runtime.arena.user_atom_names[runtime.run.user_atom_count] = runtime.run.atom_pool_used;
   runtime.run.atom_pool_used += length + 1;
-  return FIRST_USER_ATOM + runtime.run.user_atom_count++;
+  const AtomId id = FIRST_USER_ATOM + runtime.run.user_atom_count++;
+  note_lasting_change(LastingChange::APPENDED);
+  return id;
 }
 
 const char* atom_name(AtomId id) {

@@ -70,10 +70,14 @@ void do_string(CellRef goal, CellRef rest) {
 
 // asserta adds its fact at the end too: the store keeps assertion order.
 void do_assert(CellRef goal, CellRef rest) {
-  continue_if(assert_fact(arg0(goal)), rest);
+  if (!assert_fact(arg0(goal))) return;
+  note_lasting_change(LastingChange::APPENDED);
+  solve(rest);
 }
 void do_retract(CellRef goal, CellRef rest) {
-  continue_if(retract_fact(arg0(goal)), rest);
+  if (!retract_fact(arg0(goal))) return;
+  note_lasting_change(LastingChange::REWRITTEN);
+  solve(rest);
 }
 
 void do_unify(CellRef goal, CellRef rest) {

@@ -51,9 +51,11 @@ constexpr std::int32_t CELL_TABLE_ENTRIES = QUERY_HEAP_CELLS;
 static_assert(STORE_HEAP_CELLS == CELL_TABLE_ENTRIES);
 
 // The solver recurses natively, a few frames per goal on the branch; its
-// depth is bounded by the 4096 choice frames and the 16384-cell QueryHeap
-// (which bounds term nesting too). 256 MiB of stack holds that bound with
-// a wide margin, also in sanitizer builds; only the pages touched are used.
+// depth is bounded by the 4096 choice frames and the 16384-cell QueryHeap.
+// (The walks over terms keep their work on the walk stack instead,
+// walk_stack.h, so a term's nesting costs no native stack.) 256 MiB of
+// stack holds that bound with a wide margin, also in sanitizer builds;
+// only the pages touched are used.
 constexpr std::size_t SOLVER_STACK_BYTES = std::size_t{256} << 20;
 
 constexpr std::int32_t FATAL_EXIT_CODE = 2;

@@ -11,6 +11,8 @@ namespace prolog {
 
 Runtime runtime;
 volatile std::sig_atomic_t interrupt_requested = 0;
+void (*lasting_change_hook)(LastingChange) = nullptr;
+void (*query_poll_hook)() = nullptr;
 
 namespace {
 

@@ -106,6 +106,28 @@ extern Runtime runtime;
 // assignment that would rewrite it with the other fields.
 extern volatile std::sig_atomic_t interrupt_requested;
 
+// What a change to what lasts for the run did: add records after those in
+// use (a fact stored, a user atom added), or rewrite records in use (a
+// retract clears a slot's `live`).
+enum class LastingChange : std::uint8_t { APPENDED, REWRITTEN };
+
+// Called once each change to what lasts for the run is whole, so that a
+// host can keep a copy of that state (lasting_state.h); null when none
+// does. Outside the Runtime record for the same reason as
+// interrupt_requested: resets rewrite the record.
+extern void (*lasting_change_hook)(LastingChange change);
+
+inline void note_lasting_change(LastingChange change) {
+  if (lasting_change_hook) lasting_change_hook(change);
+}
+
+// Called every POLL_STEPS steps of the solver, so that a host can look at
+// a query while it runs (a web page sends on the output gathered so far);
+// null when none needs to. A step takes well under a microsecond, so a
+// poll comes every few milliseconds at most.
+extern void (*query_poll_hook)();
+constexpr std::int32_t POLL_STEPS = 4096;
+
 // Opens the streams, obtains the Arena and resets the runtime. Ends the
 // process as an exhausted capacity does (exit code 2, nothing written) when
 // the Arena cannot be had. Called once per process.

@@ -19,16 +19,26 @@ void run_query(CellRef chain) {
   runtime.query.unwinding = Unwind::NONE;
   // A Ctrl-C may also have stopped a step (a write) after the last goal.
   if (why == Unwind::INTERRUPT || interrupt_requested) {
-    write_line_alone("interrupted.\r\n");
+    write_line_alone(INTERRUPTED_LINE);
   } else if (runtime.query.solution_count == 0) {
     write_text("false.\r\n");
   }
 }
 
+namespace {
+
+std::int32_t steps_to_poll = POLL_STEPS;
+
+}  // namespace
+
 void solve(CellRef chain) {
   if (interrupt_requested) {
     runtime.query.unwinding = Unwind::INTERRUPT;
     return;
+  }
+  if (query_poll_hook && --steps_to_poll == 0) {
+    steps_to_poll = POLL_STEPS;
+    query_poll_hook();
   }
   if (chain == NO_CELL) {
     print_answer();

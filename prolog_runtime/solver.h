@@ -18,8 +18,11 @@
 namespace prolog {
 
 // Proves the chain, printing every solution, or "false." when none, or
-// "interrupted." when a Ctrl-C (interrupt_requested) stopped it.
+// INTERRUPTED_LINE when a Ctrl-C (interrupt_requested) stopped it.
 void run_query(CellRef chain);
+
+// The line that ends a query a Ctrl-C stopped, on a line of its own.
+constexpr const char* INTERRUPTED_LINE = "interrupted.\r\n";
 
 void solve(CellRef chain);
 

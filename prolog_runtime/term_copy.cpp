@@ -2,6 +2,7 @@
 
 #include "bindings.h"
 #include "cell_tables.h"
+#include "walk_stack.h"
 
 namespace prolog {
 
@@ -62,67 +63,108 @@ CellRef new_copy_of(CellRef var, std::int32_t& variables) {
   return fresh;
 }
 
-// What `copy` makes of cell t, made only the first time this walk of
-// `table` meets t: a cell reached along many paths is copied once.
-template <typename Copy>
-CellRef once_per_cell(CellTable table, CellRef t, Copy copy) {
-  CellRef before = entry_of(table, t);
-  if (before != NO_ENTRY) return before;
-  CellRef made = copy();
-  set_entry(table, t, made);
+// One copy's work still to do, on the walk stack (walk_stack.h). A list
+// cell's head is copied before its tail, and a compound's arguments the
+// last first, each link made as soon as its argument is: a frame for the
+// compound, and above it one for each of its argument links, the last on
+// top, each holding the links made after it. Every frame stands for a
+// distinct cell of the term being copied.
+enum class Step : std::int32_t { HEAD, TAIL, COMPOUND, ARGUMENT };
+
+struct CopyPending {
+  Step step;
+  CellRef cell;  // the list cell or compound copied, or the argument link
+  CellRef made;  // TAIL: the head's copy; ARGUMENT: the links made after it
+};
+
+// How a copy makes what it made of a cell known to later meetings of the
+// same cell: in the table of a shared copy, or (path by path) not at all.
+template <typename Direction, bool shared>
+CellRef made_of(CellRef t, CellRef made) {
+  if constexpr (shared) set_entry(Direction::COPIED, t, made);
   return made;
 }
 
-// Copies n argument links, the rest of the chain first, each argument by
-// `copy_child`.
-template <typename Direction, typename CopyChild>
-CellRef copy_args(CellRef link, std::int32_t n, CopyChild& copy_child) {
-  if (n == 0) return NO_CELL;
-  const Cell& cell = Direction::read(link);
-  CellRef rest = copy_args<Direction>(next_link_of(cell), n - 1, copy_child);
-  return Direction::make(TAG_ARG, 0, copy_child(argument_of(cell)), rest);
-}
-
-// Copies a cell that is no variable, its children by `copy_child`: a
-// list's head before its tail, a compound's arguments the last first.
-template <typename Direction, typename CopyChild>
-CellRef copy_cell(const Cell& cell, CopyChild& copy_child) {
-  switch (cell.tag) {
-    case TAG_CONS: {
-      CellRef head = copy_child(head_of(cell));
-      CellRef tail = copy_child(tail_of(cell));
-      return Direction::make(TAG_CONS, 0, head, tail);
-    }
-    case TAG_STRUCT: {
-      CellRef chain = copy_args<Direction>(first_link_of(cell), arity_of(cell), copy_child);
-      return Direction::make(TAG_STRUCT, functor_of(cell), arity_of(cell), chain);
-    }
-    default:
-      return Direction::make(cell.tag, constant_of(cell), NO_CELL, NO_CELL);
-  }
-}
-
-// Copies t: `shared` false along every path, so that a cell reached along
-// two paths is copied twice; true once per distinct cell. Every
-// occurrence of one variable becomes one fresh variable either way; the
-// map holds `variables` pairs. REQUIRES: t holds no cycle, and (into the
-// store) measure accepted it.
+// Copies t, `shared` false along every path (a cell reached along two paths
+// is copied twice), true once per distinct cell (Direction::COPIED holds
+// what each became). Every occurrence of one variable becomes one fresh
+// variable either way; the map holds `variables` pairs.
+// REQUIRES: t holds no cycle, and (into the store) measure accepted it.
 template <typename Direction, bool shared>
 CellRef copy_term(CellRef t, std::int32_t& variables) {
-  t = Direction::follow(t);
-  const Cell& cell = Direction::read(t);
-  if (cell.tag == TAG_VAR) {
-    CellRef found = copy_made_of<Direction>(t, variables);
-    return found != NO_CELL ? found : new_copy_of<Direction>(t, variables);
-  }
-  auto copy_child = [&variables](CellRef child) {
-    return copy_term<Direction, shared>(child, variables);
-  };
-  auto copy_it = [&] { return copy_cell<Direction>(cell, copy_child); };
-  if constexpr (shared) {
-    return once_per_cell(Direction::COPIED, t, copy_it);
-  } else {
-    return copy_it();
+  WalkStack<CopyPending> pending;
+  CellRef made = NO_CELL;
+  for (bool visiting = true;;) {
+    if (visiting) {
+      // The cell t, met: made at once, or entered with its first child.
+      t = Direction::follow(t);
+      const Cell& cell = Direction::read(t);
+      if (cell.tag == TAG_VAR) {
+        made = copy_made_of<Direction>(t, variables);
+        if (made == NO_CELL) made = new_copy_of<Direction>(t, variables);
+      } else if (shared && entry_of(Direction::COPIED, t) != NO_ENTRY) {
+        made = entry_of(Direction::COPIED, t);
+      } else if (cell.tag == TAG_CONS) {
+        pending.push({Step::HEAD, t, NO_CELL});
+        t = head_of(cell);
+        continue;
+      } else if (cell.tag == TAG_STRUCT && arity_of(cell) > 0) {
+        pending.push({Step::COMPOUND, t, NO_CELL});
+        CellRef link = first_link_of(cell);
+        for (std::int32_t n = 0; n < arity_of(cell); ++n) {
+          pending.push({Step::ARGUMENT, link, NO_CELL});
+          link = next_link_of(Direction::read(link));
+        }
+        t = argument_of(Direction::read(pending.top().cell));
+        continue;
+      } else if (cell.tag == TAG_STRUCT) {
+        made = made_of<Direction, shared>(t, Direction::make(TAG_STRUCT, functor_of(cell), 0, NO_CELL));
+      } else {
+        made = made_of<Direction, shared>(
+            t, Direction::make(cell.tag, constant_of(cell), NO_CELL, NO_CELL));
+      }
+    }
+    // `made` is what the child on top asked for became: a list's head,
+    // then its tail (the list cell is made); an argument (its link is
+    // made, and the chain so far goes to the link below, or to the
+    // compound when it is whole); a compound's chain (the compound is made).
+    if (pending.empty()) return made;
+    CopyPending& top = pending.top();
+    visiting = true;
+    switch (top.step) {
+      case Step::HEAD:
+        top.step = Step::TAIL;
+        top.made = made;
+        t = tail_of(Direction::read(top.cell));
+        break;
+      case Step::TAIL: {
+        const CellRef list = top.cell;
+        const CellRef head = top.made;
+        pending.pop();
+        made = made_of<Direction, shared>(list, Direction::make(TAG_CONS, 0, head, made));
+        visiting = false;
+        break;
+      }
+      case Step::ARGUMENT:
+        made = Direction::make(TAG_ARG, 0, made, top.made);
+        pending.pop();
+        if (pending.top().step == Step::ARGUMENT) {
+          pending.top().made = made;
+          t = argument_of(Direction::read(pending.top().cell));
+        } else {
+          visiting = false;  // the whole chain, to its compound
+        }
+        break;
+      case Step::COMPOUND: {
+        const CellRef source = top.cell;
+        const Cell& compound = Direction::read(source);
+        pending.pop();
+        made = made_of<Direction, shared>(
+            source, Direction::make(TAG_STRUCT, functor_of(compound), arity_of(compound), made));
+        visiting = false;
+        break;
+      }
+    }
   }
 }
 
@@ -144,41 +186,22 @@ constexpr std::int32_t VARIABLE_SEEN = MAX_ENTRY_VALUE - 1;
 // What measure answers for a term that cannot be stored.
 constexpr std::int32_t UNSTORABLE = -1;
 
-std::int32_t measure(CellRef t, std::int32_t& variables);
+// A compound being measured: the cells counted so far, and its child still
+// to measure after the one under way (a list cell's tail, or a compound's
+// next argument link). One frame per compound under way, each a distinct
+// cell, since meeting one under way again refuses the term.
+struct Measuring {
+  CellRef compound;
+  std::int32_t cells;
+  CellRef next;  // NO_CELL once the last child is under way
+  bool is_list;  // its children add no argument links
+};
 
-std::int32_t measure_compound(CellRef t, const Cell& cell, std::int32_t& variables) {
-  std::int32_t known = entry_of(CellTable::QUERY_JOINED, t);
-  if (known == UNDER_WAY) return UNSTORABLE;  // the term holds itself
-  if (known != NO_ENTRY) return known;
-  set_entry(CellTable::QUERY_JOINED, t, UNDER_WAY);
-  std::int32_t cells = 1;
-  auto add = [&](CellRef child, std::int32_t link_cells) {
-    std::int32_t size = measure(child, variables);
-    if (size == UNSTORABLE) return false;
-    cells += size + link_cells;
-    if (cells > TOO_LARGE) cells = TOO_LARGE;
-    return true;
-  };
-  if (cell.tag == TAG_CONS) {
-    if (!add(head_of(cell), 0) || !add(tail_of(cell), 0)) return UNSTORABLE;
-  } else {
-    CellRef link = first_link_of(cell);
-    for (std::int32_t i = 0; i < arity_of(cell); ++i) {
-      const Cell& arg = query_cell(link);
-      if (!add(argument_of(arg), 1)) return UNSTORABLE;
-      link = next_link_of(arg);
-    }
-  }
-  set_entry(CellTable::QUERY_JOINED, t, cells);
-  return cells;
-}
+// What measure_leaf answers for a compound: it is entered.
+constexpr std::int32_t ENTER = -2;
 
-// The StoreHeap cells the path-by-path copy of t takes, but for its
-// variables, which `variables` counts; UNSTORABLE for a term that holds
-// itself, a compound of arity 0, a cell of no kind or too many variables.
-std::int32_t measure(CellRef t, std::int32_t& variables) {
-  t = deref(t);
-  const Cell& cell = query_cell(t);
+// The size of t if it is no compound to enter, or ENTER, or UNSTORABLE.
+std::int32_t measure_leaf(CellRef t, const Cell& cell, std::int32_t& variables) {
   switch (cell.tag) {
     case TAG_VAR:
       if (entry_of(CellTable::QUERY_JOINED, t) == NO_ENTRY) {
@@ -191,13 +214,63 @@ std::int32_t measure(CellRef t, std::int32_t& variables) {
     case TAG_STR:
     case TAG_NIL:
       return 1;
-    case TAG_CONS:
-      return measure_compound(t, cell, variables);
     case TAG_STRUCT:
       if (arity_of(cell) == 0) return UNSTORABLE;
-      return measure_compound(t, cell, variables);
+      [[fallthrough]];
+    case TAG_CONS: {
+      std::int32_t known = entry_of(CellTable::QUERY_JOINED, t);
+      if (known == UNDER_WAY) return UNSTORABLE;  // the term holds itself
+      return known != NO_ENTRY ? known : ENTER;
+    }
     default:
       return UNSTORABLE;
+  }
+}
+
+// The StoreHeap cells the path-by-path copy of t takes, but for its
+// variables, which `variables` counts; UNSTORABLE for a term that holds
+// itself, a compound of arity 0, a cell of no kind or too many variables.
+std::int32_t measure(CellRef t, std::int32_t& variables) {
+  WalkStack<Measuring> under_way;
+  for (;;) {
+    t = deref(t);
+    const Cell& cell = query_cell(t);
+    std::int32_t size = measure_leaf(t, cell, variables);
+    if (size == UNSTORABLE) return UNSTORABLE;
+    if (size == ENTER) {
+      set_entry(CellTable::QUERY_JOINED, t, UNDER_WAY);
+      if (cell.tag == TAG_CONS) {
+        under_way.push({t, 1, tail_of(cell), true});
+        t = head_of(cell);
+      } else {
+        const Cell& first = query_cell(first_link_of(cell));
+        under_way.push({t, 1, next_link_of(first), false});
+        t = argument_of(first);
+      }
+      continue;
+    }
+    // Add the size to the compounds under way; those whose children are
+    // all measured are done, and the next child of one that is not is.
+    for (;;) {
+      if (under_way.empty()) return size;
+      Measuring& top = under_way.top();
+      top.cells += size + (top.is_list ? 0 : 1);
+      if (top.cells > TOO_LARGE) top.cells = TOO_LARGE;
+      if (top.next != NO_CELL && top.is_list) {
+        t = top.next;
+        top.next = NO_CELL;
+        break;
+      }
+      if (top.next != NO_CELL) {
+        const Cell& link = query_cell(top.next);
+        t = argument_of(link);
+        top.next = next_link_of(link);
+        break;
+      }
+      size = top.cells;
+      set_entry(CellTable::QUERY_JOINED, top.compound, size);
+      under_way.pop();
+    }
   }
 }
 

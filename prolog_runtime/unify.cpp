@@ -2,6 +2,7 @@
 
 #include "bindings.h"
 #include "cell_tables.h"
+#include "walk_stack.h"
 
 namespace prolog {
 
@@ -41,52 +42,88 @@ inline Meeting meet(CellRef a, CellRef b) {
   }
 }
 
-// Unifies the arguments of two compounds of one functor and arity, in order.
-template <typename Walk>
-int unify_arguments(const Cell& ca, const Cell& cb, Walk walk) {
-  CellRef la = first_link_of(ca);
-  CellRef lb = first_link_of(cb);
-  for (std::int32_t i = 0; i < arity_of(ca); ++i) {
-    const Cell& link_a = query_cell(la);
-    const Cell& link_b = query_cell(lb);
-    if (!walk(argument_of(link_a), argument_of(link_b))) return 0;
-    la = next_link_of(link_a);
-    lb = next_link_of(link_b);
-  }
-  return 1;
-}
-
 // The first walk compares along every path, as cheaply as it can. It may
 // enter `children_left` more children of compounds: two terms that share no
 // compound and hold no cycle have fewer than the QueryHeap has cells, so
 // entering more means shared subterms or a cycle, and it gives up (answers
-// 0 with children_left below 0). Heads and arguments recurse; a list's
-// tail is followed in the loop, so long lists cost no native stack.
+// 0 with children_left below 0). Pairs are compared depth first, a
+// compound's arguments in order and a list's head before its tail, each
+// met as soon as its compound or list is entered; a pair of compounds or
+// lists below waits on the walk stack for those before it (a frame for
+// each pair entered, so at most as many as the cells in use), a pair equal
+// at once does not.
+struct PlainPending {
+  CellRef a;  // the next argument links, or the tails of two lists
+  CellRef b;
+  bool tails;
+};
+
 int plain_walk(CellRef a, CellRef b, std::int32_t& children_left) {
+  WalkStack<PlainPending> pending;
+  // The argument links still to compare of the pair of compounds entered
+  // last, kept here rather than on the stack until a pair below is entered.
+  CellRef link_a = NO_CELL;
+  CellRef link_b = NO_CELL;
+  a = deref(a);
+  b = deref(b);
+  Meeting meeting = meet(a, b);
   for (;;) {
-    a = deref(a);
-    b = deref(b);
-    switch (meet(a, b)) {
-      case Meeting::EQUAL:
-        return 1;
-      case Meeting::DIFFERENT:
-        return 0;
-      case Meeting::LIST_CELLS: {
-        if ((children_left -= 2) < 0) return 0;
-        const Cell& ca = query_cell(a);
-        const Cell& cb = query_cell(b);
-        if (!plain_walk(head_of(ca), head_of(cb), children_left)) return 0;
-        a = tail_of(ca);
-        b = tail_of(cb);
+    // The pair (a, b), met.
+    while (meeting == Meeting::LIST_CELLS) {
+      if ((children_left -= 2) < 0) return 0;
+      const Cell& ca = query_cell(a);
+      const Cell& cb = query_cell(b);
+      const CellRef head_a = deref(head_of(ca));
+      const CellRef head_b = deref(head_of(cb));
+      const Meeting heads = meet(head_a, head_b);
+      if (heads == Meeting::DIFFERENT) return 0;
+      if (heads == Meeting::EQUAL) {
+        a = deref(tail_of(ca));
+        b = deref(tail_of(cb));
+        meeting = meet(a, b);
         continue;
       }
-      case Meeting::COMPOUNDS: {
-        const Cell& ca = query_cell(a);
-        if ((children_left -= arity_of(ca)) < 0) return 0;
-        return unify_arguments(ca, query_cell(b), [&](CellRef x, CellRef y) {
-          return plain_walk(x, y, children_left);
-        });
+      if (link_a != NO_CELL) pending.push({link_a, link_b, false});
+      link_a = NO_CELL;
+      pending.push({tail_of(ca), tail_of(cb), true});
+      a = head_a;
+      b = head_b;
+      meeting = heads;
+    }
+    if (meeting == Meeting::DIFFERENT) return 0;
+    if (meeting == Meeting::COMPOUNDS) {
+      const Cell& ca = query_cell(a);
+      if ((children_left -= arity_of(ca)) < 0) return 0;
+      if (link_a != NO_CELL) pending.push({link_a, link_b, false});
+      link_a = first_link_of(ca);
+      link_b = first_link_of(query_cell(b));
+    }
+    // The next pair to meet: the next argument pair that is not equal at
+    // once, or a pair of tails.
+    for (;;) {
+      if (link_a != NO_CELL) {
+        const Cell& arg_a = query_cell(link_a);
+        const Cell& arg_b = query_cell(link_b);
+        a = deref(argument_of(arg_a));
+        b = deref(argument_of(arg_b));
+        link_a = next_link_of(arg_a);
+        link_b = next_link_of(arg_b);
+        meeting = meet(a, b);
+        if (meeting == Meeting::DIFFERENT) return 0;
+        if (meeting == Meeting::EQUAL) continue;
+        break;
       }
+      if (pending.empty()) return 1;
+      const PlainPending next = pending.top();
+      pending.pop();
+      if (next.tails) {
+        a = deref(next.a);
+        b = deref(next.b);
+        meeting = meet(a, b);
+        break;
+      }
+      link_a = next.a;
+      link_b = next.b;
     }
   }
 }
@@ -151,37 +188,128 @@ void prove_list_cells(CellRef a, CellRef b, std::int32_t count) {
 // round a cycle back to a comparison still under way, which would go
 // round for ever: it fails, as the plain walk would. Every pair entered
 // joins two classes, so it enters fewer pairs than there are compounds.
+//
+// One comparison follows a list's spine in a loop and proves the pairs of
+// list cells it entered once the spine's end is equal; a head, and each
+// argument of the compound a spine may end in, is a comparison of its
+// own. The comparison under way is held apart; each one it waits on keeps
+// a frame on the walk stack, so at most one for each pair entered.
+enum class Awaiting : std::int32_t { HEAD, ARGUMENTS };
+
+struct Comparison {
+  CellRef first_a;          // the first pair of list cells the loop entered
+  CellRef first_b;
+  std::int32_t list_cells;  // pairs of list cells the loop entered
+  Awaiting awaiting;        // what of the pair entered last is compared
+  CellRef a;                // the pair entered last
+  CellRef b;
+  CellRef link_a;           // the next argument links of a pair of compounds
+  CellRef link_b;
+};
+
+constexpr Comparison NEW_COMPARISON = {NO_CELL, NO_CELL, 0, Awaiting::HEAD,
+                                       NO_CELL, NO_CELL, NO_CELL, NO_CELL};
+
+// What meeting a pair came to: it differs, it is equal (equal cells, or a
+// pair already shown equal), or it was entered (joined), a pair of list
+// cells or of compounds whose children are to be compared.
+enum class Met : std::int32_t { DIFFERENT, EQUAL, LIST_CELLS, COMPOUNDS };
+
+Met enter(CellRef& a, CellRef& b) {
+  a = deref(a);
+  b = deref(b);
+  const Meeting meeting = meet(a, b);
+  if (meeting == Meeting::DIFFERENT) return Met::DIFFERENT;
+  if (meeting == Meeting::EQUAL || in_one_class(CellTable::QUERY_PROVED, a, b)) return Met::EQUAL;
+  if (in_one_class(CellTable::QUERY_JOINED, a, b)) return Met::DIFFERENT;
+  join(CellTable::QUERY_JOINED, a, b);
+  return meeting == Meeting::LIST_CELLS ? Met::LIST_CELLS : Met::COMPOUNDS;
+}
+
+// The loop of `loop` goes on past the list cells it entered last, whose
+// head is equal: to the tails.
+void next_list_cells(Comparison& loop, CellRef& a, CellRef& b) {
+  if (loop.list_cells++ == 0) {
+    loop.first_a = loop.a;
+    loop.first_b = loop.b;
+  }
+  a = tail_of(query_cell(loop.a));
+  b = tail_of(query_cell(loop.b));
+}
+
 int joined_walk(CellRef a, CellRef b) {
-  CellRef first_a = NO_CELL;
-  CellRef first_b = NO_CELL;
-  std::int32_t list_cells = 0;  // pairs of list cells this loop entered
+  WalkStack<Comparison> waiting;
+  Comparison loop = NEW_COMPARISON;
+  Met met = enter(a, b);
   for (;;) {
-    a = deref(a);
-    b = deref(b);
-    const Meeting meeting = meet(a, b);
-    if (meeting == Meeting::EQUAL) break;
-    if (meeting == Meeting::DIFFERENT) return 0;
-    if (in_one_class(CellTable::QUERY_PROVED, a, b)) break;
-    if (in_one_class(CellTable::QUERY_JOINED, a, b)) return 0;
-    join(CellTable::QUERY_JOINED, a, b);
-    const Cell& ca = query_cell(a);
-    const Cell& cb = query_cell(b);
-    if (meeting == Meeting::LIST_CELLS) {
-      if (!joined_walk(head_of(ca), head_of(cb))) return 0;
-      if (list_cells++ == 0) {
-        first_a = a;
-        first_b = b;
+    // The pair (a, b) met in the loop of the comparison under way.
+    if (met == Met::DIFFERENT) return 0;
+    if (met == Met::LIST_CELLS) {
+      loop.a = a;
+      loop.b = b;
+      a = head_of(query_cell(loop.a));
+      b = head_of(query_cell(loop.b));
+      const Met head = enter(a, b);
+      if (head == Met::EQUAL) {
+        next_list_cells(loop, a, b);
+        met = enter(a, b);
+        continue;
       }
-      a = tail_of(ca);
-      b = tail_of(cb);
+      if (head != Met::DIFFERENT) {
+        loop.awaiting = Awaiting::HEAD;
+        waiting.push(loop);
+        loop = NEW_COMPARISON;
+      }
+      met = head;
       continue;
     }
-    if (!unify_arguments(ca, cb, joined_walk)) return 0;
-    join(CellTable::QUERY_PROVED, a, b);
-    break;
+    if (met == Met::COMPOUNDS) {
+      loop.a = a;
+      loop.b = b;
+      loop.link_a = first_link_of(query_cell(a));
+      loop.link_b = first_link_of(query_cell(b));
+      loop.awaiting = Awaiting::ARGUMENTS;
+    }
+    // Go on with the comparison under way, and those it ends, until a
+    // pair is entered below one.
+    for (bool entered = false; !entered;) {
+      if (met == Met::COMPOUNDS) {
+        CellRef link_a = loop.link_a;
+        CellRef link_b = loop.link_b;
+        while (link_a != NO_CELL && !entered) {
+          const Cell& arg_a = query_cell(link_a);
+          const Cell& arg_b = query_cell(link_b);
+          a = argument_of(arg_a);
+          b = argument_of(arg_b);
+          link_a = next_link_of(arg_a);
+          link_b = next_link_of(arg_b);
+          met = enter(a, b);
+          if (met == Met::DIFFERENT) return 0;
+          entered = met != Met::EQUAL;
+        }
+        if (entered) {
+          loop.link_a = link_a;
+          loop.link_b = link_b;
+          waiting.push(loop);
+          loop = NEW_COMPARISON;
+          break;
+        }
+        // Every argument is equal: so is the pair, and the loop ends.
+        join(CellTable::QUERY_PROVED, loop.a, loop.b);
+      }
+      prove_list_cells(loop.first_a, loop.first_b, loop.list_cells);
+      if (waiting.empty()) return 1;
+      loop = waiting.top();
+      waiting.pop();
+      if (loop.awaiting == Awaiting::ARGUMENTS) {
+        met = Met::COMPOUNDS;
+        continue;
+      }
+      next_list_cells(loop, a, b);
+      met = enter(a, b);
+      entered = true;
+    }
   }
-  prove_list_cells(first_a, first_b, list_cells);
-  return 1;
 }
 
 }  // namespace

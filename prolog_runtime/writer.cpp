@@ -5,6 +5,7 @@
 #include "console.h"
 #include "platform.h"
 #include "query_vars.h"
+#include "walk_stack.h"
 
 namespace prolog {
 
@@ -37,57 +38,31 @@ Node enter(TermWriter& writer, std::int32_t& depth) {
   return Node::CUT;
 }
 
-void write_within(TermWriter& writer, CellRef t, std::int32_t depth);
+// What is still to write around the node being written: the rest of a
+// compound's arguments, the rest of a list, or only a list's "]" after a
+// tail that is no list. One frame per compound or list on the path from
+// the term to the node, a path the depth bound keeps to at most the cells
+// in use and one more (walk_stack.h).
+enum class Around : std::int32_t { ARGUMENTS, LIST, LIST_END };
 
-// list -> "[" element {", " element} [" | " tail] "]"
-// The first list cell was entered as the term itself; every further one
-// is a node of its own on the path.
-void write_list(TermWriter& writer, CellRef t, std::int32_t depth) {
-  write_text("[");
-  for (bool first = true;; first = false) {
-    CellRef c = deref(t);
-    const Cell& cell = query_cell(c);
-    if (cell.tag == TAG_NIL) break;
-    if (cell.tag != TAG_CONS) {
-      write_text(" | ");
-      write_within(writer, c, depth);
-      break;
-    }
-    if (!first) {
-      Node node = enter(writer, depth);
-      if (node == Node::STOP) return;
-      if (node == Node::CUT) {
-        write_text(", ...");
-        break;
-      }
-      write_text(", ");
-    }
-    write_within(writer, head_of(cell), depth);
-    t = tail_of(cell);
-  }
-  if (!writer.stopped) write_text("]");
-}
+struct Pending {
+  Around what;
+  CellRef next;         // the next argument link, or the rest of the list
+  std::int32_t depth;   // the path's depth left at this compound or list
+};
 
-// compound -> name "(" argument {", " argument} ")"
-void write_compound(TermWriter& writer, const Cell& cell, std::int32_t depth) {
-  write_atom(functor_of(cell));
-  write_text("(");
-  CellRef link = first_link_of(cell);
-  for (std::int32_t i = 0; i < arity_of(cell) && !writer.stopped; ++i) {
-    if (i > 0) write_text(", ");
-    write_within(writer, argument_of(query_cell(link)), depth);
-    link = next_link_of(query_cell(link));
-  }
-  if (!writer.stopped) write_text(")");
-}
-
-void write_within(TermWriter& writer, CellRef t, std::int32_t depth) {
+// Writes the node t with `depth` levels left, as a node of its own on the
+// path: a constant whole, and NO_CELL is returned; a compound or a list up
+// to its first child, which is returned with its frame pushed and `depth`
+// the child's.
+CellRef write_node(TermWriter& writer, WalkStack<Pending>& around, CellRef t,
+                   std::int32_t& depth) {
   switch (enter(writer, depth)) {
     case Node::STOP:
-      return;
+      return NO_CELL;
     case Node::CUT:
       write_text(CYCLE_MARKER);
-      return;
+      return NO_CELL;
     case Node::WRITE:
       break;
   }
@@ -111,14 +86,89 @@ void write_within(TermWriter& writer, CellRef t, std::int32_t depth) {
     case TAG_NIL:
       write_text("[]");
       break;
+    // list -> "[" element {", " element} [" | " tail] "]"
     case TAG_CONS:
-      write_list(writer, t, depth);
-      break;
-    case TAG_STRUCT:
-      write_compound(writer, cell, depth);
-      break;
+      write_text("[");
+      around.push({Around::LIST, tail_of(cell), depth});
+      return head_of(cell);
+    // compound -> name "(" argument {", " argument} ")"
+    case TAG_STRUCT: {
+      write_atom(functor_of(cell));
+      write_text("(");
+      if (arity_of(cell) == 0) {
+        write_text(")");
+        break;
+      }
+      const Cell& first = query_cell(first_link_of(cell));
+      around.push({Around::ARGUMENTS, next_link_of(first), depth});
+      return argument_of(first);
+    }
     default:
       break;
+  }
+  return NO_CELL;
+}
+
+// Goes on with the frame on top once the node below it is written: writes
+// what comes between its children or after the last, and returns its
+// next child (and the depth to write it at), or NO_CELL when it is done
+// and popped. The first list cell was entered as the term itself; every
+// further one is a node of its own on the path.
+CellRef resume(TermWriter& writer, WalkStack<Pending>& around, std::int32_t& depth) {
+  Pending& frame = around.top();
+  depth = frame.depth;
+  if (frame.what == Around::ARGUMENTS) {
+    if (frame.next == NO_CELL) {
+      write_text(")");
+      around.pop();
+      return NO_CELL;
+    }
+    write_text(", ");
+    const Cell& link = query_cell(frame.next);
+    frame.next = next_link_of(link);
+    return argument_of(link);
+  }
+  if (frame.what == Around::LIST_END) {
+    write_text("]");
+    around.pop();
+    return NO_CELL;
+  }
+  const CellRef rest = deref(frame.next);
+  const Cell& cell = query_cell(rest);
+  if (cell.tag == TAG_NIL) {
+    write_text("]");
+    around.pop();
+    return NO_CELL;
+  }
+  if (cell.tag != TAG_CONS) {
+    write_text(" | ");
+    frame.what = Around::LIST_END;
+    return rest;
+  }
+  switch (enter(writer, frame.depth)) {
+    case Node::STOP:
+      return NO_CELL;
+    case Node::CUT:
+      write_text(", ...");
+      write_text("]");
+      around.pop();
+      return NO_CELL;
+    case Node::WRITE:
+      break;
+  }
+  write_text(", ");
+  depth = frame.depth;
+  frame.next = tail_of(cell);
+  return head_of(cell);
+}
+
+// A Ctrl-C leaves every bracket open: the writing stops where it stands.
+void write_within(TermWriter& writer, CellRef t, std::int32_t depth) {
+  WalkStack<Pending> around;
+  for (CellRef node = t;;) {
+    node = node != NO_CELL ? write_node(writer, around, node, depth)
+                           : resume(writer, around, depth);
+    if (writer.stopped || (node == NO_CELL && around.empty())) return;
   }
 }
 

@@ -81,7 +81,7 @@ if [ ${#windows_kinds[@]} -gt 0 ]; then
 fi
 
 # The web page: the single-file index.html, which works opened from disk,
-# and the plain page in site/, for serving.
+# with the guides its help links to, and the plain page in site/, for serving.
 if wanted web; then
   echo "=== build-web: packages"
   bash scripts/web.sh --no-tests >/dev/null
@@ -89,7 +89,7 @@ if wanted web; then
   web=veduv-programs-$version-web
   rm -rf "${dist:?}/$web" "$dist/$web.zip"
   mkdir "$dist/$web"
-  cp build-web/index.html "$dist/$web/"
+  cp build-web/index.html build-web/prolog_runtime.md build-web/web.md "$dist/$web/"
   cp -r build-web/site "$dist/$web/site"
   (cd "$dist" && cmake -E tar cf "$web.zip" --format=zip "$web")
   rm -rf "${dist:?}/$web"

@@ -4,7 +4,8 @@
 #   build-web/site/       the plain page, for serving
 # The runtime is compiled to WebAssembly with Debian's emscripten (3.1.6);
 # the tests run its module under node (every transcript case, the limit
-# sessions) and the page in headless Chromium (tests/web/).
+# sessions) and the page in headless Chromium (tests/web/, through
+# puppeteer-core), with axe-core checking its accessibility.
 #   bash scripts/web.sh [--no-tests]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -22,7 +23,22 @@ cmake --build build-web -j "$(nproc)"
 ls -l build-web/index.html build-web/site
 [ "${1:-}" = --no-tests ] && exit 0
 
-# Both test files, one node test runner: the module, then the page. Under
-# node 18 and later, emscripten 3.1.6's glue fetch()es its .wasm by path,
-# which fails, so tests/web/module.mjs hands it the bytes itself.
-node --test tests/web/
+# What the browser tests use, pinned in tests/web/package.json: puppeteer-core,
+# which drives Debian's Chromium, and the accessibility engine axe-core.
+# npm installs them from its registry where that can be had; otherwise the
+# tests say that they skipped what needs them, and why.
+if [ ! -f tests/web/node_modules/axe-core/axe.min.js ] ||
+  [ ! -f tests/web/node_modules/puppeteer-core/package.json ]; then
+  if ! command -v npm >/dev/null; then
+    echo "npm is not installed: without puppeteer-core and axe-core the browser tests are skipped" >&2
+  elif ! (cd tests/web && timeout 600 npm ci --no-audit --no-fund >/dev/null); then
+    echo "npm could not install puppeteer-core and axe-core: the browser tests are skipped" >&2
+  fi
+fi
+
+# Every test file, one node test runner: the module, the worker, the page.
+# Under node 18 and later, emscripten 3.1.6's glue fetch()es its .wasm by
+# path, which fails, so tests/web/module.mjs hands it the bytes itself.
+# Each test has a time limit of its own, but one that hangs inside the
+# module cannot be timed out from its thread: the whole run has a limit too.
+timeout --kill-after=30 1800 node --test --test-timeout=600000 tests/web/

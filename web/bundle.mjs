@@ -1,13 +1,39 @@
 // Makes the single-file page from the plain one: the style sheet and the
 // page's script inline, the worker's source (the module's glue, the session
 // and worker.js) as text the page turns into a Blob URL, and the module's
-// bytes in base64, so that the one file works opened straight from disk.
+// bytes deflated and in base64, so that the one file works opened straight
+// from disk. The scripts go in without their comments and indentation,
+// which the plain page keeps for reading.
 //   node bundle.mjs SITE_DIR OUT_FILE
+// acorn is the parser Debian's emscripten brings, found through NODE_PATH
+// (scripts/web.sh sets it).
 import { readFileSync, writeFileSync } from 'node:fs';
+import { createRequire } from 'node:module';
 import path from 'node:path';
+import { deflateRawSync } from 'node:zlib';
+
+const acorn = createRequire(import.meta.url)('acorn');
 
 const [site, outFile] = process.argv.slice(2);
 const read = (name) => readFileSync(path.join(site, name), 'utf8');
+
+// The script's tokens as they stand, each gap between two of them (blanks,
+// comments) made one line feed where it held one, so that a statement
+// that ends at a line end still ends there, and one blank otherwise.
+function withoutComments(script) {
+  let text = '';
+  let end = null;
+  for (const token of acorn.tokenizer(script, { ecmaVersion: 'latest' })) {
+    if (end !== null) {
+      const gap = script.slice(end, token.start);
+      text += gap.includes('\n') ? '\n' : gap === '' ? '' : ' ';
+    }
+    text += script.slice(token.start, token.end);
+    end = token.end;
+  }
+  return text + '\n';
+}
+const readScript = (name) => withoutComments(read(name));
 
 // Text inside a <script> or <style> element ends at the first "</"
 // followed by its tag name; none of the inlined files may hold one.
@@ -26,13 +52,15 @@ function replaceOnce(page, marker, replacement) {
   return page.slice(0, at) + replacement + page.slice(at + marker.length);
 }
 
-const workerSource = ['prolog.js', 'prolog_session.js', 'worker.js'].map(read).join('\n');
-const wasm = readFileSync(path.join(site, 'prolog.wasm')).toString('base64');
+const workerSource = ['prolog.js', 'prolog_session.js', 'worker.js'].map(readScript).join('');
+const wasm = deflateRawSync(readFileSync(path.join(site, 'prolog.wasm')), { level: 9 }).toString('base64');
 let page = read('index.html');
 page = replaceOnce(page, '<link rel="stylesheet" href="style.css">', inline('style', read('style.css')));
+page = replaceOnce(page, '<script src="saved_session.js"></script>',
+  inline('script', readScript('saved_session.js')));
 page = replaceOnce(page, '<script src="page.js"></script>', [
   inline('script', workerSource, ' type="text/plain" id="worker-source"'),
   inline('script', wasm + '\n', ' type="text/plain" id="module-wasm"'),
-  inline('script', read('page.js')),
+  inline('script', readScript('page.js')),
 ].join('\n'));
 writeFileSync(outFile, page);

@@ -1,10 +1,23 @@
 // The module's entry for the page (worker.js): the runtime's session
-// (session.h) as C functions, and the buffer into which the page writes the
-// input it hands over.
+// (session.h) as C functions, the buffer into which the page writes the
+// input and the images it hands over, and the lasting state's changes
+// (lasting_state.h) handed to the page as they happen.
+#include <emscripten/emscripten.h>
+
 #include <cstdint>
 
 #include "capacities.h"
+#include "lasting_state.h"
+#include "runtime.h"
 #include "session.h"
+
+// Each patch as a view of the module's memory, good only during the call:
+// the page copies what it keeps.
+EM_JS(void, hand_lasting_patch, (std::uint32_t at, const void* bytes, std::uint32_t length), {
+  Module.lastingPatch(at, HEAPU8.subarray(bytes, bytes + length));
+});
+EM_JS(void, hand_lasting_change, (), { Module.lastingChanged(); });
+EM_JS(void, poll_page, (), { Module.poll(); });
 
 namespace {
 
@@ -13,6 +26,20 @@ namespace {
 // pipe would split it.
 constexpr std::uint32_t INPUT_BYTES = 16 * prolog::MAX_LINE_LENGTH;
 char input[INPUT_BYTES];
+
+constexpr prolog::LastingFollower PAGE_FOLLOWER = {
+    .patch = hand_lasting_patch,
+    .changed = hand_lasting_change,
+};
+
+// The page follows the lasting state from its first session on, and
+// looks at each query while it runs.
+void follow_once() {
+  static bool following = false;
+  if (!following) prolog::follow_lasting_state(&PAGE_FOLLOWER);
+  prolog::query_poll_hook = poll_page;
+  following = true;
+}
 
 int state_number(prolog::SessionState state) {
   return state == prolog::SessionState::ENDED ? 1 : 0;
@@ -27,7 +54,10 @@ extern "C" {
 char* prolog_input() { return input; }
 std::uint32_t prolog_input_size() { return INPUT_BYTES; }
 
-int prolog_start() { return state_number(prolog::start_session()); }
+int prolog_start() {
+  follow_once();
+  return state_number(prolog::start_session());
+}
 
 // REQUIRES: the session waits; `length` <= prolog_input_size().
 int prolog_answer(std::uint32_t length) {
@@ -35,5 +65,25 @@ int prolog_answer(std::uint32_t length) {
 }
 
 std::uint32_t prolog_exit_code() { return prolog::session_exit_code(); }
+
+std::uint32_t prolog_image_bytes() { return prolog::lasting_image_bytes(); }
+std::uint32_t prolog_image_signature() { return prolog::lasting_image_signature(); }
+
+// The image's bytes [at, at + length), placed in the input buffer.
+// REQUIRES: `length` <= prolog_input_size().
+void prolog_take_image(std::uint32_t at, std::uint32_t length) {
+  prolog::take_lasting_image(at, input, length);
+}
+
+// Resumes from the image taken, `how` as Resumption numbers it (0 as the
+// page opens, 1 after a stopped query, 2 at a prompt). Returns the state
+// number, plus 2 when the image was adopted (otherwise a fresh session
+// started). REQUIRES: 0 <= how <= 2.
+int prolog_resume(int how, int output_mid_line) {
+  follow_once();
+  prolog::Resumed resumed =
+      prolog::resume_session(static_cast<prolog::Resumption>(how), output_mid_line != 0);
+  return state_number(resumed.state) | (resumed.adopted ? 2 : 0);
+}
 
 }  // extern "C"

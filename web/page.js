@@ -1,7 +1,11 @@
 // The page: the runtime's output as a console, a line to type queries in
-// with recall of earlier ones, Stop and Restart, and the queries a link
-// carries (?q=...). The runtime runs in a worker (worker.js); the page
-// only shows what it writes and hands it each typed line.
+// (several lines pasted at once are several queries) with recall of
+// earlier ones by key or button, Run, Stop (also Escape), Restart and Copy
+// link, and the session a link carries (?s=...&q=...). The runtime runs in
+// a worker (worker.js); the page shows what it writes, hands it each line,
+// and keeps a copy of what lasts for the run (the lasting image,
+// saved_session.js), from which a fresh worker takes the session up after
+// Stop, after a query too deep for the browser, and after a reload.
 'use strict';
 
 const consoleView = document.getElementById('console');
@@ -9,42 +13,77 @@ const output = document.getElementById('output');
 const line = document.getElementById('line');
 const stopButton = document.getElementById('stop');
 const restartButton = document.getElementById('restart');
+const copyButton = document.getElementById('copy-link');
+const linkField = document.getElementById('link');
 const statusLine = document.getElementById('status');
+const loading = document.getElementById('loading');
+const runButton = document.getElementById('run');
+const earlierButton = document.getElementById('earlier');
+const laterButton = document.getElementById('later');
+const help = document.getElementById('help');
 
 // Older output is dropped beyond this many characters, so that a query
 // writing without end cannot use up the page's memory.
 const MAX_SHOWN_CHARS = 2000000;
+// As many recalled lines as a terminal's history file keeps.
+const MAX_RECALL = 500;
+// Saving waits for a pause, so that a quick run of queries saves once.
+const SAVE_DELAY_MS = 300;
+// A packed image with no stretch in it: the signature and the size.
+const EMPTY_PACKED_BYTES = 8;
 
 const ENDINGS = {
   0: 'The session has ended (exit code 0). Restart starts a fresh one.',
   2: 'The session has ended with exit code 2: a capacity of the runtime ran ' +
      'out, and every fact asserted is gone. Restart starts a fresh one.',
 };
-const STACK_RAN_OUT = 'The query went deeper than this browser lets a ' +
-  'page go (terms nested thousands of levels deep), and the session has ' +
-  'ended with it. Restart starts a fresh one.';
-const STOPPED = 'Stopped. Stopping a query ends its session too: a fresh ' +
-  'session has started, and facts asserted before are gone.';
+const STOPPED = 'Stopped, as Ctrl-C stops a query: the session goes on with ' +
+  'every fact, those the query asserted before it stopped included.';
+const TOO_DEEP_LINE = 'stopped: the query went deeper than this browser allows';
+const TOO_DEEP = 'That query went deeper than this browser lets a page go (terms ' +
+  'nested thousands of levels deep), and was stopped there, as Stop stops one: ' +
+  'the session goes on with every fact.';
+const FAILED_LINE = 'stopped: the runtime failed';
+const RESTORED = 'The facts of your last session are back. Restart starts an empty one.';
+const NOT_RESTORED = 'The saved session could not be taken up (it was made by ' +
+  'another version of this page); a fresh one has started.';
+const LINK_NOT_RESTORED = "The link's session could not be taken up (it is " +
+  'damaged, or was made by another version of this page); a fresh one has started.';
 
-// The worker's source and the module's bytes, where the single-file page
-// carries them inline (web/bundle.mjs); otherwise they are fetched.
+// The worker's source, and the module's bytes where the single-file page
+// carries them inline (web/bundle.mjs: deflated, in base64, which halves
+// what base64 would add to the page); the plain page's first worker
+// fetches them itself. The first worker compiles the module and hands it
+// back, and every later one is given it compiled, so that it runs at once.
 function workerSource() {
   const inlined = document.getElementById('worker-source');
   if (!inlined) return { url: 'worker.js', wasm: null };
   const blob = new Blob([inlined.textContent], { type: 'text/javascript' });
   const base64 = document.getElementById('module-wasm').textContent.trim();
-  const wasm = Uint8Array.from(atob(base64), (c) => c.charCodeAt(0));
-  return { url: URL.createObjectURL(blob), wasm };
+  const deflated = Uint8Array.from(atob(base64), (c) => c.charCodeAt(0));
+  const inflated = new Blob([deflated]).stream().pipeThrough(new DecompressionStream('deflate-raw'));
+  return { url: URL.createObjectURL(blob), wasm: new Response(inflated).arrayBuffer() };
 }
 const source = workerSource();
+let compiledTold;
+const compiled = new Promise((resolve) => { compiledTold = resolve; });
+let firstWorker = true;
+
+// --- The console ------------------------------------------------------
 
 // The bytes the runtime writes, shown with CR LF as line ends. A CR at the
-// end of one piece waits for the next, which may bring its LF.
-let decoder;
+// end of one piece waits for the next, which may bring its LF; a CR at the
+// start of a line moves nothing, as on a terminal, and is not shown.
+let decoder = new TextDecoder();
 let heldCR = false;
 let shownChars = 0;
+let atLineStart = true;
+// The output stands inside a line, as the runtime tells for a terminal:
+// its last byte was no line feed, and no typed line was echoed since.
+let midLine = false;
 
 function show(text, className) {
+  if (text === '') return;
   const node = className ? document.createElement('span') : document.createTextNode(text);
   if (className) {
     node.className = className;
@@ -52,6 +91,7 @@ function show(text, className) {
   }
   output.appendChild(node);
   shownChars += text.length;
+  atLineStart = text.endsWith('\n');
   while (shownChars > MAX_SHOWN_CHARS && output.firstChild) {
     shownChars -= output.firstChild.textContent.length;
     output.removeChild(output.firstChild);
@@ -73,52 +113,181 @@ function scrollToEnd() {
 }
 
 function showWritten(bytes) {
+  if (bytes.length === 0) return;
+  midLine = bytes[bytes.length - 1] !== 0x0a;
   let text = (heldCR ? '\r' : '') + decoder.decode(bytes, { stream: true });
   heldCR = text.endsWith('\r');
   if (heldCR) text = text.slice(0, -1);
-  show(text.replaceAll('\r\n', '\n'));
+  text = text.replaceAll('\r\n', '\n').replaceAll('\n\r', '\n');
+  show(atLineStart && text.startsWith('\r') ? text.slice(1) : text);
 }
 
-// The session: one worker at a time; `busy` while a line or start is
-// being answered, `ended` once the runtime has exited.
+// A line of the page's own, not the runtime's, on a line of its own.
+function showNotice(text) {
+  if (!atLineStart) show('\n');
+  show(text + '\n', 'notice');
+  midLine = false;
+}
+
+// A line as the person typed it, after the prompt, as a terminal echoes it.
+function showTyped(text) {
+  show(text + '\n', 'typed');
+  midLine = false;
+}
+
+// --- The session ------------------------------------------------------
+
+// One worker at a time. `busy` while a start, a take-up or a line is being
+// answered (`answering`: a line, which Stop can end); `ended` once the
+// runtime has exited.
 let worker = null;
+let workerReady = null;  // resolves once the worker has been given the module
 let busy = false;
+let answering = false;
 let ended = false;
-const queued = [];  // lines from the link, typed once the session waits
+// { imageBytes, signature } of the module, once a worker has told them.
+let layout = null;
+let layoutKnown;
+const layoutTold = new Promise((resolve) => { layoutKnown = resolve; });
+// This page's copy of the lasting image, whole after every message of the
+// worker; the patches since the last line was handed over, with the bytes
+// they replaced, which give the image as it stood before that line.
+let image = null;
+let undo = [];
+let lastLine = null;
+// What the status line says should the runtime refuse the image taken up.
+let refusal = '';
+const queued = [];   // lines waiting for the session to wait for one
+const recall = [];   // earlier lines, for Up and Down
+let recalled = 0;
+let draft = '';
 
 // The line is made read-only rather than disabled while a query runs, so
 // that it keeps the focus: focusing it again after every answer cost a
 // style pass each time.
-function setBusy(value) {
+function setBusy(value, isLine = false) {
   busy = value;
+  answering = value && isLine;
   line.readOnly = busy || ended;
-  stopButton.disabled = !busy;
+  stopButton.disabled = !answering;
   restartButton.disabled = busy;
+  copyButton.disabled = !layout;
+  for (const button of [runButton, earlierButton, laterButton]) button.disabled = line.readOnly;
+  if (!busy) loaded();
   if (document.activeElement !== line && !line.readOnly) line.focus();
 }
 
-function send(message) {
-  setBusy(true);
-  worker.postMessage(message);
+// The loading notice stands until the session first waits for a line (or
+// the runtime could not start).
+function loaded() {
+  if (!loading.isConnected) return;
+  loading.remove();
+  consoleView.removeAttribute('aria-busy');
 }
 
-function ending(exitCode, stackRanOut) {
-  if (stackRanOut) return STACK_RAN_OUT;
-  return ENDINGS[exitCode] ?? `The session has ended (exit code ${exitCode}).`;
+// A worker given the module before anything else, and when that is done.
+function startedWorker() {
+  const started = new Worker(source.url);
+  let ready;
+  if (firstWorker) {
+    ready = Promise.resolve(source.wasm).then((wasm) => started.postMessage(wasm ? { wasm } : {}));
+  } else {
+    ready = compiled.then((module) => started.postMessage({ module }));
+  }
+  firstWorker = false;
+  return { started, ready };
 }
 
-function answered({ ended: hasEnded, exitCode, stackRanOut }) {
-  ended = hasEnded;
+// A worker started ahead once a line has run a while, so that Stop need
+// not wait for one to start; quick lines leave the machine to themselves.
+const SPARE_AFTER_MS = 100;
+let spare = null;
+let spareTimer = 0;
+function startSpare() {
+  spare ??= startedWorker();
+}
+
+// The worker of a fresh session: the spare one, or a new one. The old
+// one, if any, is ended and nothing more it sends is taken.
+function newWorker() {
+  if (worker) {
+    worker.onmessage = null;
+    worker.terminate();
+  }
+  const { started, ready } = spare ?? startedWorker();
+  spare = null;
+  started.onmessage = ({ data }) => received(data);
+  started.onerror = (event) => broke(event.message);
+  worker = started;
+  workerReady = ready;
+}
+
+function send(message, isLine = false) {
+  setBusy(true, isLine);
+  const target = worker;
+  workerReady.then(() => target.postMessage(message));
+}
+
+function received(data) {
+  if (data.compiled) compiledTold(data.compiled);
+  if (data.layout) tookLayout(data.layout);
+  if (data.output) showWritten(data.output);
+  if (data.lasting) applyPatches(data.lasting);
+  if (data.done) answered(data);
+  if (data.failed) failed(data.failed);
+}
+
+function tookLayout(told) {
+  layout = told;
+  if (image?.length !== layout.imageBytes) image = new Uint8Array(layout.imageBytes);
+  copyButton.disabled = false;
+  layoutKnown(layout);
+}
+
+function applyPatches(patches) {
+  for (const [at, bytes] of patches) {
+    undo.push([at, image.slice(at, at + bytes.length)]);
+    image.set(bytes, at);
+  }
+}
+
+function answered(result) {
   performance.mark('prolog-answered');
+  if (result.stackRanOut) {
+    failedLine(TOO_DEEP_LINE, TOO_DEEP, 'the engine\'s stack ran out');
+    return;
+  }
+  if (result.adopted === false) statusLine.textContent = refusal;
+  ended = result.ended;
   if (ended) {
-    statusLine.textContent = ending(exitCode, stackRanOut);
+    statusLine.textContent = ENDINGS[result.exitCode] ?? `The session has ended (exit code ${result.exitCode}).`;
     queued.length = 0;
   }
+  clearTimeout(spareTimer);
   setBusy(false);
+  saveSoon();
   if (queued.length > 0 && !ended) type(queued.shift());
 }
 
+// A line that could not be answered to its end is ended by the page, and
+// the session is taken up again from its image; anything else that fails
+// leaves no session to take up.
+function failedLine(notice, status, why) {
+  if (!answering) {
+    broke(why);
+    return;
+  }
+  queued.length = 0;
+  showNotice(notice);
+  takeUp(image, 'prompted', status);
+}
+
 // A fault, not a way a session ends: it is reported on the console too.
+function failed(message) {
+  console.error(`prolog_runtime failed: ${message}`);
+  failedLine(FAILED_LINE, `The runtime failed (${message}); the session goes on with every fact.`, message);
+}
+
 function broke(message) {
   console.error(`prolog_runtime stopped: ${message}`);
   statusLine.textContent = `The runtime stopped with an error: ${message}`;
@@ -126,53 +295,115 @@ function broke(message) {
   setBusy(false);
 }
 
-function startSession(status) {
-  if (worker) worker.terminate();
-  worker = new Worker(source.url);
-  worker.onmessage = ({ data }) => {
-    if (data.done) answered(data);
-    else if (data.failed) broke(data.failed);
-    else showWritten(data.output);
-  };
-  worker.onerror = (event) => broke(event.message);
+// A fresh session in the worker there is.
+function beginFresh(status) {
+  ended = false;
+  image = layout ? new Uint8Array(layout.imageBytes) : null;
+  undo = [];
+  lastLine = null;
+  statusLine.textContent = status;
+  if (output.firstChild) showNotice('');
   decoder = new TextDecoder();
   heldCR = false;
-  ended = false;
-  statusLine.textContent = status;
-  if (output.firstChild) show('\n');
-  send({ start: true, wasm: source.wasm });
+  midLine = false;
+  send({ start: true });
 }
 
-// A typed line: shown after the prompt, as a terminal echoes it.
+function startFresh(status) {
+  newWorker();
+  beginFresh(status);
+}
+
+// The session taken up in the worker there is from `from` (an image):
+// 'opened' as the program starts, 'interrupted' and 'prompted' where a
+// stopped query left off, whose line stays the last one, with its patches.
+function beginTakeUp(from, how, status, refused = '') {
+  ended = false;
+  image = from;
+  if (how === 'opened') {
+    undo = [];
+    lastLine = null;
+  }
+  refusal = refused;
+  statusLine.textContent = status;
+  send({ resume: { image: from, how, midLine } });
+}
+
+function takeUp(from, how, status) {
+  newWorker();
+  beginTakeUp(from, how, status);
+}
+
+// Stop ends the running query as Ctrl-C ends one at a terminal; lines
+// waiting behind it are dropped, as a terminal drops what was typed ahead.
+function stop() {
+  if (!answering) return;
+  queued.length = 0;
+  takeUp(image, 'interrupted', STOPPED);
+}
+
+function restart() {
+  recall.length = 0;
+  recalled = 0;
+  SavedSession.forget(localStorage);
+  startFresh('');
+}
+
+// --- Lines ------------------------------------------------------------
+
 function type(text) {
-  show(text + '\n', 'typed');
-  send({ line: text });
+  showTyped(text);
+  lastLine = text;
+  undo = [];
+  send({ line: text }, true);
+  spareTimer = setTimeout(startSpare, SPARE_AFTER_MS);
+}
+
+// A line entered, by Enter or by a line end in pasted text: recalled
+// later, answered now or once the session waits.
+function enter(text) {
+  if (ended) return;
+  line.placeholder = '';
+  if (text !== '' && recall[recall.length - 1] !== text) recall.push(text);
+  if (recall.length > MAX_RECALL) recall.splice(0, recall.length - MAX_RECALL);
+  recalled = recall.length;
+  draft = '';
+  if (busy || queued.length > 0) queued.push(text);
+  else type(text);
 }
 
 // Up and Down recall earlier lines; what was being typed is kept below them.
-const history = [];
-let recalled = 0;
-let draft = '';
-
-function recall(step) {
+function recallLine(step) {
   const next = recalled + step;
-  if (next < 0 || next > history.length) return;
-  if (recalled === history.length) draft = line.value;
+  if (next < 0 || next > recall.length) return;
+  if (recalled === recall.length) draft = line.value;
   recalled = next;
-  line.value = recalled === history.length ? draft : history[recalled];
+  line.value = recalled === recall.length ? draft : recall[recalled];
+}
+
+// Text with line ends, put into the line where its selection is: every
+// line it ends is entered, as if typed and sent with Enter one by one,
+// and the text after its last line end stays in the line.
+function insertLines(text) {
+  const lines = text.split(/\r\n|\r|\n/);
+  const rest = lines.pop();
+  const after = line.value.slice(line.selectionEnd);
+  lines[0] = line.value.slice(0, line.selectionStart) + lines[0];
+  line.value = rest + after;
+  line.setSelectionRange(rest.length, rest.length);
+  for (const each of lines) enter(each);
+}
+
+function enterLine() {
+  const text = line.value;
+  line.value = '';
+  enter(text);
 }
 
 const KEYS = {
-  Enter() {
-    const text = line.value;
-    line.value = '';
-    if (text !== '' && history[history.length - 1] !== text) history.push(text);
-    recalled = history.length;
-    draft = '';
-    type(text);
-  },
-  ArrowUp: () => recall(-1),
-  ArrowDown: () => recall(1),
+  Enter: enterLine,
+  ArrowUp: () => recallLine(-1),
+  ArrowDown: () => recallLine(1),
 };
 
 line.addEventListener('keydown', (event) => {
@@ -181,15 +412,119 @@ line.addEventListener('keydown', (event) => {
   event.preventDefault();
   action();
 });
+line.addEventListener('paste', (event) => {
+  const text = event.clipboardData?.getData('text/plain') ?? '';
+  if (ended || !/[\r\n]/.test(text)) return;
+  event.preventDefault();
+  insertLines(text);
+});
+// Text with line ends that arrives another way (dropped, or inserted by a
+// tool) is entered the same way.
+line.addEventListener('beforeinput', (event) => {
+  if (ended || !event.data || !/[\r\n]/.test(event.data)) return;
+  event.preventDefault();
+  insertLines(event.data);
+});
+// Escape stops a running query wherever the focus is, as Stop does.
+addEventListener('keydown', (event) => {
+  if (event.key !== 'Escape' || !answering) return;
+  event.preventDefault();
+  stop();
+});
 consoleView.addEventListener('click', () => {
   if (getSelection().isCollapsed) line.focus();
 });
-stopButton.addEventListener('click', () => startSession(STOPPED));
-restartButton.addEventListener('click', () => startSession(''));
+// The buttons beside the line do what its keys do, for a touch screen; the
+// line keeps the focus, so that typing goes on there.
+const LINE_BUTTONS = [[runButton, 'Enter'], [earlierButton, 'ArrowUp'], [laterButton, 'ArrowDown']];
+for (const [button, key] of LINE_BUTTONS) {
+  button.addEventListener('click', () => {
+    if (busy || ended) return;
+    KEYS[key]();
+    line.focus();
+  });
+}
 document.getElementById('examples').addEventListener('click', (event) => {
-  if (event.target.tagName !== 'CODE' || busy || ended) return;
-  type(event.target.textContent);
+  const example = event.target.closest('button');
+  if (example) enter(example.textContent);
 });
 
-queued.push(...new URLSearchParams(location.search).getAll('q'));
-startSession('');
+// --- Keeping the session ----------------------------------------------
+
+let saveTimer = 0;
+function saveSoon() {
+  clearTimeout(saveTimer);
+  saveTimer = setTimeout(save, SAVE_DELAY_MS);
+}
+function save() {
+  clearTimeout(saveTimer);
+  const packed = image && layout && !ended ? SavedSession.pack(image, layout.signature) : null;
+  // An image all zero is an empty session: nothing to take up.
+  SavedSession.store(localStorage, packed?.length > EMPTY_PACKED_BYTES ? packed : null, recall);
+}
+addEventListener('pagehide', save);
+
+// The image as it stood before the last line was handed over.
+function imageBeforeLastLine() {
+  const before = image.slice();
+  for (let k = undo.length - 1; k >= 0; --k) before.set(undo[k][1], undo[k][0]);
+  return before;
+}
+
+// A link that rebuilds this session's facts and runs its last line.
+async function copyLink() {
+  if (!image || !layout) return;
+  const packed = SavedSession.pack(imageBeforeLastLine(), layout.signature);
+  const link = new URL(location.href);
+  link.hash = '';
+  link.search = `?s=${await SavedSession.toLinkText(packed)}`;
+  if (lastLine !== null) link.search += `&q=${encodeURIComponent(lastLine)}`;
+  linkField.value = link.href;
+  linkField.hidden = false;
+  linkField.select();
+  try {
+    await navigator.clipboard.writeText(link.href);
+    statusLine.textContent = 'A link to this session is on the clipboard (and below).';
+  } catch {
+    statusLine.textContent = 'Copy the link below: it rebuilds these facts and runs the last line.';
+  }
+}
+
+stopButton.addEventListener('click', stop);
+restartButton.addEventListener('click', restart);
+copyButton.addEventListener('click', () => copyLink());
+
+// --- Opening ----------------------------------------------------------
+
+// A link's session replaces the one saved: its facts (s), or none, then
+// its lines (q) in order. Without a link the saved session is taken up.
+// The link's part of the address goes once read, so that a reload takes
+// up the session as it has gone on since. The worker starts first, so
+// that it loads while the page reads what the browser kept.
+async function openPage() {
+  newWorker();
+  recall.push(...SavedSession.loadRecall(localStorage).slice(-MAX_RECALL));
+  recalled = recall.length;
+  const params = new URLSearchParams(location.search);
+  const fromLink = params.has('s') || params.has('q');
+  // A link's session replaces the one kept, which is then not even read.
+  const saved = fromLink ? null : SavedSession.loadImage(localStorage);
+  // A first visit: nothing kept, no link; the help is open to be seen.
+  if (!fromLink && !saved && recall.length === 0) help.open = true;
+  for (const text of params.getAll('q')) enter(text);
+  if (fromLink) history.replaceState(null, '', location.pathname + location.hash);
+  const linked = params.has('s') ? await SavedSession.fromLinkText(params.get('s')) : null;
+  const packed = fromLink ? linked : saved;
+  const refused = fromLink ? LINK_NOT_RESTORED : NOT_RESTORED;
+  if (!packed) {
+    beginFresh(params.has('s') ? refused : '');
+    return;
+  }
+  const told = await layoutTold;
+  const taken = SavedSession.unpack(packed, told.imageBytes, told.signature);
+  if (taken) beginTakeUp(taken, 'opened', fromLink ? '' : RESTORED, refused);
+  else beginFresh(refused);
+}
+
+setBusy(true);
+openPage();

@@ -1,13 +1,23 @@
 // The page's worker: runs the runtime's module, so that a long query never
-// holds up the page (page.js may end the worker to stop one).
-// From the page: { start: true, wasm } starts a fresh session (`wasm`, the
-// module's bytes, only where the page carries them itself); { line } hands
-// over a typed line. To the page: { output } with the bytes written, sent
-// as they come (gathered for at most OUTPUT_DELAY_MS), then { done: true,
-// ended, exitCode } when the line or start is answered; { done: true,
-// ended: true, stackRanOut: true } instead when the query went deeper than
-// the engine's stack, which the browser fixes, allows; { failed } for any
-// other error.
+// holds up the page, which ends the worker to stop one (page.js).
+// From the page, first { module } (the compiled WebAssembly.Module) or
+// { wasm } (its bytes) or {} (fetch prolog.wasm), then:
+//   { start: true }                 a fresh session
+//   { resume: { image, how, midLine } }  a session taken up from a lasting
+//                                   image (prolog_session.js)
+//   { line }                        a typed line
+// To the page:
+//   { compiled }          the module compiled, when it was given as bytes
+//                         or fetched
+//   { layout: { imageBytes, signature } }  once the module runs
+//   { output, lasting }   the bytes written and the changes to the lasting
+//                         image (patches) since the last message, in the
+//                         order made, at most OUTPUT_DELAY_MS after them
+//   { done: true, ended, exitCode, adopted }
+//                         the line, start or resume answered
+//   { done: true, stackRanOut: true }  the query went deeper than the
+//                         engine's stack, which the browser fixes, allows
+//   { failed }            any other error
 if (typeof createPrologModule === 'undefined') {
   importScripts('prolog.js', 'prolog_session.js');
 }
@@ -15,17 +25,30 @@ if (typeof createPrologModule === 'undefined') {
 const OUTPUT_DELAY_MS = 50;
 const encoder = new TextEncoder();
 // The bytes written since they were last sent, copied out of the module's
-// memory into one buffer that grows as needed.
+// memory into one buffer that grows as needed, and the changes made since.
 let written = new Uint8Array(65536);
 let used = 0;
+let changes = [];
 let sentAt = 0;
 
-function sendOutput() {
+// What was written and changed goes out together, in one message: a page
+// that ends this worker mid-query holds a state the query passed through,
+// with all the output that came before it, as if Ctrl-C had come when the
+// message was sent.
+function send() {
+  const message = {};
+  const transfer = [];
   if (used > 0) {
-    const output = written.slice(0, used);
+    message.output = written.slice(0, used);
+    transfer.push(message.output.buffer);
     used = 0;
-    postMessage({ output }, [output.buffer]);
   }
+  if (changes.length > 0) {
+    message.lasting = changes;
+    transfer.push(...new Set(changes.map(([, bytes]) => bytes.buffer)));
+    changes = [];
+  }
+  if (transfer.length > 0) postMessage(message, transfer);
   sentAt = performance.now();
 }
 
@@ -37,34 +60,84 @@ function write(bytes) {
   }
   written.set(bytes, used);
   used += bytes.length;
-  if (performance.now() - sentAt >= OUTPUT_DELAY_MS) sendOutput();
+  poll();
+}
+
+function changed(patches) {
+  changes.push(...patches);
+  poll();
+}
+
+// Nothing waits longer than OUTPUT_DELAY_MS while the query goes on,
+// writing or not: the runtime polls every few milliseconds.
+function poll() {
+  if ((used > 0 || changes.length > 0) && performance.now() - sentAt >= OUTPUT_DELAY_MS) send();
+}
+
+// The module compiled once: by the page's first worker, which hands it to
+// the page for every later one.
+function compile(data) {
+  if (data.module) return Promise.resolve(data.module);
+  const module = data.wasm ? WebAssembly.compile(data.wasm)
+    : fetch('prolog.wasm').then((response) => response.arrayBuffer()).then((bytes) => WebAssembly.compile(bytes));
+  return module.then((compiled) => {
+    postMessage({ compiled });
+    return compiled;
+  });
+}
+
+function instantiate(data) {
+  const module = compile(data);
+  return createPrologModule({
+    instantiateWasm(imports, received) {
+      module.then((compiled) => WebAssembly.instantiate(compiled, imports)
+        .then((instance) => received(instance, compiled)))
+        .catch(failed);
+      return {};
+    },
+  });
 }
 
 let session = null;
 
 function answer(opened, data) {
   sentAt = performance.now();
-  const result = 'line' in data
-    ? opened.answer(encoder.encode(data.line + '\n'))
-    : opened.start();
-  sendOutput();
+  let result;
+  if ('line' in data) {
+    result = opened.answer(encoder.encode(data.line + '\n'));
+  } else if (data.resume) {
+    const { image, how, midLine } = data.resume;
+    result = opened.resume(image, how, midLine);
+  } else {
+    result = opened.start();
+  }
+  send();
   postMessage({ done: true, ...result });
 }
 
-// The session cannot go on from where the engine's stack ran out: the
-// query stopped half done, and the module's stack pointer was left where
-// it stood. The page ends the session, as an exhausted capacity does.
+// The query stopped half done where the engine's stack ran out, with the
+// module's stack pointer left where it stood: this worker cannot go on,
+// and the page takes the session up in a fresh one from its image.
 function failed(error) {
-  sendOutput();
+  send();
   if (error instanceof RangeError) {
-    postMessage({ done: true, ended: true, exitCode: null, stackRanOut: true });
+    postMessage({ done: true, stackRanOut: true });
   } else {
     postMessage({ failed: String(error?.stack ?? error) });
   }
 }
 
+function open(module) {
+  const opened = openPrologSession(module, write, changed, poll);
+  postMessage({ layout: { imageBytes: opened.imageBytes, signature: opened.signature } });
+  return opened;
+}
+
 onmessage = ({ data }) => {
-  session ??= createPrologModule(data.wasm ? { wasmBinary: data.wasm } : {})
-    .then((module) => openPrologSession(module, write));
-  session.then((opened) => answer(opened, data)).catch(failed);
+  session ??= instantiate(data).then(open);
+  if (data.start || data.resume || 'line' in data) {
+    session.then((opened) => answer(opened, data)).catch(failed);
+  } else {
+    session.catch(failed);
+  }
 };

@@ -159,7 +159,8 @@ TEST_F(UnifyTest, SharedSubtermsAreWalkedOncePerPair) {
 }
 
 // A pair met again inside its own walk is a cycle, not a proof: the walk
-// goes on round it and fails at the depth bound as before.
+// goes on round it and fails at the depth bound, as cyclic terms that
+// share nothing do.
 TEST_F(UnifyTest, CyclicTermsThatShareStillFail) {
   for (const char* text : {"X = f(X, X), Y = f(Y, Y), X = Y",
                            "X = [X | X], Y = [Y | Y], X = Y",

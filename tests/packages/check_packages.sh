@@ -98,8 +98,10 @@ zip=$(only_match "web archive" "$dist/$name-$version-web.zip")
 mkdir "$scratch/web"
 (cd "$scratch/web" && cmake -E tar xf "$zip")
 root=$scratch/web/$name-$version-web
-expect_files "$root" index.html site/index.html site/page.js site/worker.js \
-  site/prolog_session.js site/prolog.js site/prolog.wasm site/style.css
-PROLOG_WEB_MODULE=$root/site node --test "$source_dir/tests/web/module.test.mjs" | tail -8
+expect_files "$root" index.html site/index.html site/page.js site/saved_session.js \
+  site/worker.js site/prolog_session.js site/prolog.js site/prolog.wasm site/style.css \
+  prolog_runtime.md web.md site/prolog_runtime.md site/web.md
+PROLOG_WEB_MODULE=$root/site timeout 900 node --test --test-timeout=300000 \
+  "$source_dir/tests/web/module.test.mjs" "$source_dir/tests/web/worker.test.mjs" | tail -8
 
 echo "packages in $dist: all checks passed"

@@ -1,186 +1,137 @@
-// Headless Chromium driven over its remote-debugging pipe (file descriptors
-// 3 and 4, DevTools protocol messages as JSON, each ended by a NUL), with
-// no library: a page opened in a tab of its own, its workers attached, and
-// every console error or warning, thrown exception and log entry of the
-// page and its workers gathered as a problem.
-import { spawn } from 'node:child_process';
+// Headless Chromium (Debian's) driven through puppeteer-core, pinned in
+// tests/web/package.json and installed by scripts/web.sh into
+// tests/web/node_modules: a page opened in a tab of its own, and every
+// console error or warning, thrown exception and log entry of the page and
+// its workers gathered as a problem. BROWSER_MISSING says why the browser
+// cannot be driven, if so.
 import { mkdtempSync, rmSync } from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 
 export const CHROMIUM = process.env.CHROMIUM ?? '/usr/bin/chromium';
 
+const here = path.dirname(new URL(import.meta.url).pathname);
+const LIBRARY = path.join(here, 'node_modules/puppeteer-core/lib/esm/puppeteer/puppeteer-core.js');
+
+async function load() {
+  try {
+    return { puppeteer: (await import(LIBRARY)).default, missing: '' };
+  } catch (error) {
+    return { puppeteer: null, missing: `puppeteer-core cannot be loaded (${error.code ?? error.message}): ` +
+      'scripts/web.sh installs it with npm, which needs npm and the npm registry' };
+  }
+}
+const { puppeteer, missing } = await load();
+export const BROWSER_MISSING = missing;
+
 // Run as root on a machine without a network: no sandbox (root), no GPU,
 // and none of the connections Chromium makes by itself.
-const FLAGS = ['--headless', '--no-sandbox', '--disable-gpu', '--disable-quic',
-  '--no-first-run', '--disable-background-networking', '--disable-component-update',
-  '--disable-sync', '--remote-debugging-pipe', '--window-size=1000,800'];
+const FLAGS = ['--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
+  '--disable-background-networking', '--disable-component-update', '--disable-sync',
+  '--window-size=1000,800'];
+
+// The console messages and log entries that are problems (puppeteer gives
+// a log entry's level as a console message's type).
+const PROBLEM_TYPES = new Set(['error', 'warn', 'assert']);
 
 export async function launchChromium() {
   const profile = mkdtempSync(path.join(os.tmpdir(), 'chromium-profile-'));
-  const child = spawn(CHROMIUM, [...FLAGS, `--user-data-dir=${profile}`, 'about:blank'],
-    { stdio: ['ignore', 'ignore', 'pipe', 'pipe', 'pipe'] });
-  let stderr = '';
-  child.stderr.on('data', (chunk) => { stderr += chunk; });
-  const browser = new Browser(child.stdio[3], child.stdio[4]);
-  child.on('exit', (code) => browser.closed(`chromium exited (${code}): ${stderr.slice(-2000)}`));
-  // Chromium is asked to close, so that its helper processes are done with
-  // the profile before it is removed.
-  browser.close = async () => {
-    const exited = new Promise((resolve) => (child.exitCode !== null ? resolve() : child.once('exit', resolve)));
-    await browser.send('Browser.close').catch(() => child.kill());
-    await exited;
-    rmSync(profile, { recursive: true, force: true, maxRetries: 10, retryDelay: 100 });
-  };
-  await browser.send('Target.setDiscoverTargets', { discover: true });
-  return browser;
+  const browser = await puppeteer.launch({
+    executablePath: CHROMIUM, headless: true, pipe: true, args: FLAGS,
+    userDataDir: profile, defaultViewport: null,
+  });
+  return new Browser(browser, profile);
 }
 
 class Browser {
-  constructor(toChromium, fromChromium) {
-    this.toChromium = toChromium;
-    this.nextId = 1;
-    this.waiting = new Map();
-    this.listeners = new Set();
-    let pending = Buffer.alloc(0);
-    fromChromium.on('data', (chunk) => {
-      pending = Buffer.concat([pending, chunk]);
-      for (let end = pending.indexOf(0); end >= 0; end = pending.indexOf(0)) {
-        this.received(JSON.parse(pending.subarray(0, end).toString('utf8')));
-        pending = pending.subarray(end + 1);
-      }
-    });
+  constructor(browser, profile) {
+    this.browser = browser;
+    this.profile = profile;
   }
 
-  received(message) {
-    const call = this.waiting.get(message.id);
-    if (!call) {
-      for (const listener of this.listeners) listener(message);
-      return;
+  // A browser context of its own: its tabs share storage (localStorage)
+  // with each other and with no other context's.
+  newContext() {
+    return this.browser.createBrowserContext();
+  }
+
+  disposeContext(context) {
+    return context.close();
+  }
+
+  // A new tab showing `url`, in the context given or the default one, with
+  // its console watched from the start: `viewport` ({ width, height, mobile }) sets its size, a
+  // phone's with touch; `beforeLoad` is a script run in the page before
+  // any of its own.
+  async open(url, context = null, { viewport, beforeLoad } = {}) {
+    const page = await (context ?? this.browser).newPage();
+    const tab = new Tab(page);
+    if (viewport) {
+      const { width, height, mobile = false } = viewport;
+      await page.setViewport({ width, height, isMobile: mobile, hasTouch: mobile });
     }
-    this.waiting.delete(message.id);
-    if (message.error) call.reject(new Error(`${call.method}: ${message.error.message}`));
-    else call.resolve(message.result);
-  }
-
-  closed(why) {
-    for (const call of this.waiting.values()) call.reject(new Error(why));
-    this.waiting.clear();
-  }
-
-  send(method, params = {}, sessionId = undefined) {
-    const id = this.nextId++;
-    this.toChromium.write(JSON.stringify({ id, method, params, sessionId }) + '\0');
-    return new Promise((resolve, reject) => this.waiting.set(id, { method, resolve, reject }));
-  }
-
-  // A new tab showing `url`, with its console watched from the start.
-  async open(url) {
-    const { targetId } = await this.send('Target.createTarget', { url: 'about:blank' });
-    const { sessionId } = await this.send('Target.attachToTarget', { targetId, flatten: true });
-    const tab = new Tab(this, sessionId, targetId);
-    await tab.watch(sessionId);
-    await tab.send('Page.enable');
-    const loaded = tab.next('Page.loadEventFired');
-    await tab.send('Page.navigate', { url });
-    await loaded;
+    if (beforeLoad) await page.evaluateOnNewDocument(beforeLoad);
+    await page.goto(url);
     return tab;
+  }
+
+  // Chromium is closed before its profile is removed.
+  async close() {
+    await this.browser.close();
+    rmSync(this.profile, { recursive: true, force: true, maxRetries: 10, retryDelay: 100 });
   }
 }
 
-const PROBLEM_CONSOLE_TYPES = new Set(['error', 'warning', 'assert']);
-const PROBLEM_LOG_LEVELS = new Set(['error', 'warning']);
-
 class Tab {
-  constructor(browser, sessionId, targetId) {
-    this.browser = browser;
-    this.sessionId = sessionId;
-    this.targetId = targetId;
+  constructor(page) {
+    this.page = page;
     this.problems = [];
-    this.sessions = new Set();  // the page's and its workers'
-    this.listener = (message) => this.noticed(message);
-    browser.listeners.add(this.listener);
-  }
-
-  // Console calls, exceptions and log entries of a session (the page's or
-  // a worker's), which is then let run; its workers are attached as well.
-  async watch(sessionId) {
-    this.sessions.add(sessionId);
-    const send = (method, params) => this.browser.send(method, params, sessionId);
-    await send('Runtime.enable');
-    await send('Log.enable');
-    await send('Target.setAutoAttach', { autoAttach: true, waitForDebuggerOnStart: true, flatten: true });
-    await send('Runtime.runIfWaitingForDebugger');
-  }
-
-  // The next event of this name from the page.
-  next(name) {
-    return new Promise((resolve) => {
-      const listener = ({ method, params, sessionId }) => {
-        if (method !== name || sessionId !== this.sessionId) return;
-        this.browser.listeners.delete(listener);
-        resolve(params);
-      };
-      this.browser.listeners.add(listener);
+    // Its workers' console calls and exceptions come as the page's own.
+    page.on('console', (message) => {
+      if (PROBLEM_TYPES.has(message.type())) {
+        this.problems.push(`console.${message.type()}: ${message.text()} ${message.location().url ?? ''}`);
+      }
     });
+    page.on('pageerror', (error) => this.problems.push(`exception: ${error.message}`));
   }
 
-  noticed({ method, params, sessionId }) {
-    if (!this.sessions.has(sessionId)) return;
-    if (method === 'Target.attachedToTarget' && sessionId === this.sessionId) {
-      this.watch(params.sessionId).catch((error) => this.problems.push(String(error)));
-    } else if (method === 'Runtime.consoleAPICalled' && PROBLEM_CONSOLE_TYPES.has(params.type)) {
-      this.problems.push(`console.${params.type}: ${params.args.map((a) => a.value ?? a.description).join(' ')}`);
-    } else if (method === 'Runtime.exceptionThrown') {
-      const details = params.exceptionDetails;
-      this.problems.push(`exception: ${details.exception?.description ?? details.text}`);
-    } else if (method === 'Log.entryAdded' && PROBLEM_LOG_LEVELS.has(params.entry.level)) {
-      this.problems.push(`log ${params.entry.level}: ${params.entry.text} ${params.entry.url ?? ''}`);
-    }
-  }
-
-  send(method, params) {
-    return this.browser.send(method, params, this.sessionId);
-  }
-
-  // The value of a JavaScript expression in the page.
-  async evaluate(expression) {
-    const { result, exceptionDetails } = await this.send('Runtime.evaluate',
-      { expression, returnByValue: true, awaitPromise: true });
-    if (exceptionDetails) throw new Error(`${expression}: ${exceptionDetails.exception?.description}`);
-    return result.value;
+  // The value of a JavaScript expression in the page (awaited).
+  evaluate(expression) {
+    return this.page.evaluate(expression);
   }
 
   // Waits until the expression is truthy, and returns its value.
   async waitFor(expression, timeoutMs = 20000) {
-    const deadline = Date.now() + timeoutMs;
-    for (;;) {
-      const value = await this.evaluate(expression);
-      if (value) return value;
-      if (Date.now() > deadline) throw new Error(`timed out waiting for: ${expression}`);
-      await new Promise((resolve) => setTimeout(resolve, 20));
+    try {
+      const value = await this.page.waitForFunction(expression, { timeout: timeoutMs, polling: 20 });
+      return await value.jsonValue();
+    } catch (error) {
+      throw new Error(`timed out waiting for: ${expression} (${error.message})`);
     }
   }
 
-  // Text typed into the focused element as keystrokes would enter it.
-  async typeText(text) {
-    await this.send('Input.insertText', { text });
+  // Text typed into the focused element as keystrokes would enter it, line
+  // ends included.
+  typeText(text) {
+    return this.page.keyboard.sendCharacter(text);
   }
 
-  async press(key) {
-    const codes = { Enter: 13, ArrowUp: 38, ArrowDown: 40 };
-    const event = { key, code: key, windowsVirtualKeyCode: codes[key] };
-    await this.send('Input.dispatchKeyEvent', { type: 'keyDown', ...event });
-    await this.send('Input.dispatchKeyEvent', { type: 'keyUp', ...event });
+  // A key pressed and let go, as puppeteer presses it (Enter also types its
+  // character, which is what makes a focused button click).
+  press(key) {
+    return this.page.keyboard.press(key);
   }
 
-  async screenshot() {
-    const { data } = await this.send('Page.captureScreenshot', { format: 'png' });
-    return Buffer.from(data, 'base64');
+  // Loads the tab's page again, as the browser's Reload does.
+  async reload() {
+    await this.page.reload();
   }
 
-  async close() {
-    this.browser.listeners.delete(this.listener);
-    await this.browser.send('Target.closeTarget', { targetId: this.targetId });
+  screenshot() {
+    return this.page.screenshot({ type: 'png' });
+  }
+
+  close() {
+    return this.page.close();
   }
 }

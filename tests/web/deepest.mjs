@@ -1,33 +1,29 @@
-// The deepest queries known, each a session of typed lines and how the
-// answer to its last line ends. Terms nest deeper than one line can spell by being built
-// over several queries through stored facts. The solver, the writer and
-// unification recurse on them, in the module's stack and in the engine's
-// own, whose size the browser fixes (the native program gives them
-// 256 MiB).
-const nestF = (n, inner) => 'f('.repeat(n) + inner + ')'.repeat(n);
-const nestList = (n, inner) => '['.repeat(n) + inner + ']'.repeat(n);
+// The deepest queries known. The walks over terms keep their work off the
+// native stack, so terms nest as deep as the heaps allow on every platform:
+// the transcript cases below build them (through stored facts, since a
+// line spells at most about 1300 levels) and walk them every way. The
+// solver still recurses once per goal of a branch; the sessions below go
+// as deep as the QueryHeap and a line allow.
+import { readFileSync } from 'node:fs';
+import path from 'node:path';
 
-// A term nested `depth` deep, built `step` levels a query through facts
-// d1, d2, ..., then compared with itself and written.
-function nestedSession(name, nest, depth, step) {
-  const lines = [];
-  let built = 0;
-  for (let k = 1; depth - built > step; ++k, built += step) {
-    lines.push(k === 1 ? `X = ${nest(step, 'a')}, assert(d1(X)).`
-      : `d${k - 1}(X), assert(d${k}(${nest(step, 'X')})).`);
-  }
-  const fact = lines.length > 0 ? `d${lines.length}(X), ` : '';
-  lines.push(`${fact}Y = ${nest(depth - built, fact ? 'X' : 'a')}, Y == Y, write(Y), nl, fail.`);
-  return { name, lines, ends: `${nest(depth, 'a')}\r\nfalse.\r\n?- `, exitCode: 0 };
-}
+import { parseTranscript } from './transcript.mjs';
 
-// Answered in every build, Chromium's worker included.
-export const DEEPEST = [
-  nestedSession('f/1 nested 3000 deep', nestF, 3000, 1300),
-  nestedSession('lists nested 4000 deep', nestList, 4000, 2000),
+const casesDir = path.resolve(path.dirname(new URL(import.meta.url).pathname),
+  '../transcripts/cases');
+
+export const DEEP_TRANSCRIPTS = [
+  'deep_term_through_stored_facts',
+  'deep_term_from_chained_renamings',
+  'deep_lists_nested_in_heads',
+  'cyclic_terms_walked_as_deep_as_the_cells_in_use',
+].map((name) => ({ name, script: parseTranscript(readFileSync(path.join(casesDir, `${name}.txt`), 'utf8')) }));
+
+// Typed lines, and how the answer to the last one ends.
+export const DEEPEST_GOALS = [
   {
     name: 'two thousand goals',
-    lines: ['!,'.repeat(1999) + 'X=1.'],
+    lines: ['!,'.repeat(2040) + 'X=1.'],
     ends: 'X = 1.\r\n?- ',
     exitCode: 0,
   },
@@ -37,12 +33,4 @@ export const DEEPEST = [
     ends: '.\r\n',
     exitCode: 2,
   },
-];
-
-// As deep as the heaps allow: the module answers these under node, while
-// Chromium's worker runs out of its engine's stack near 4000 levels of f/1
-// and 6000 of lists (docs/web.md).
-export const BEYOND_BROWSER_STACK = [
-  nestedSession('f/1 nested 5200 deep', nestF, 5200, 1300),
-  nestedSession('lists nested 6000 deep', nestList, 6000, 2000),
 ];

@@ -25,17 +25,38 @@ export function bytesOf(text) {
   return Buffer.from(text, 'latin1');
 }
 
-// A session whose written bytes gather in `output`, taken by take().
+// A session whose written bytes gather in `output`, taken by take(), and
+// whose lasting image (prolog_runtime/lasting_state.h) is kept as the
+// page keeps it: image() is a copy of it as it now stands.
 export function gatheringSession(module) {
   let chunks = [];
-  const session = openPrologSession(module, (bytes) => chunks.push(Buffer.from(bytes)));
+  let image = null;
+  const session = openPrologSession(module, (bytes) => chunks.push(Buffer.from(bytes)),
+    (patches) => {
+      for (const [at, bytes] of patches) image.set(bytes, at);
+    });
   const take = () => {
     const text = Buffer.concat(chunks).toString('latin1');
     chunks = [];
     return text;
   };
+  const fresh = () => {
+    image = new Uint8Array(session.imageBytes);
+  };
   return {
-    start: () => ({ ...session.start(), output: take() }),
+    signature: session.signature,
+    image: () => image.slice(),
+    start: () => {
+      fresh();
+      return { ...session.start(), output: take() };
+    },
+    // Takes the session up from `from`, as the page does after Stop.
+    resume: (from, how, midLine = false) => {
+      image = from.slice();
+      const result = session.resume(from, how, midLine);
+      if (!result.adopted) fresh();
+      return { ...result, output: take() };
+    },
     answer: (bytes) => ({ ...session.answer(bytes), output: take() }),
     // One typed line and its line feed.
     type: (line) => ({ ...session.answer(bytesOf(line + '\n')), output: take() }),

@@ -1,19 +1,26 @@
 // The page's module under node: every transcript case and the limit
 // sessions of tests/transcripts, answered byte for byte as the native
 // program answers them, and what only a session has: starting again after
-// an exit, and the module's own stack at the deepest queries.
+// an exit, taking a session up from its lasting image, and the module's
+// own stack at the deepest queries.
 import assert from 'node:assert/strict';
 import { readFileSync, readdirSync } from 'node:fs';
+import { createRequire } from 'node:module';
 import path from 'node:path';
 import { describe, test, before } from 'node:test';
 
-import { BEYOND_BROWSER_STACK, DEEPEST } from './deepest.mjs';
-import { bytesOf, gatheringSession, loadModule, runTranscript } from './module.mjs';
+import { DEEPEST_GOALS, DEEP_TRANSCRIPTS } from './deepest.mjs';
+import { bytesOf, gatheringSession, loadModule, moduleDir, runTranscript } from './module.mjs';
 import { expectedOutput, parseTranscript } from './transcript.mjs';
 
+const require = createRequire(import.meta.url);
 const casesDir = path.resolve(path.dirname(new URL(import.meta.url).pathname),
   '../transcripts/cases');
 const BANNER = 'Interactive PROLOG runtime\r\n';
+// Each group's time limit. A query that hangs inside the module holds the
+// thread, which no limit of node's can break: scripts/web.sh runs the
+// tests under timeout(1) for that.
+const GROUP_TIMEOUT = { timeout: 300000 };
 
 // Bytes made readable in a failure message, one output line a line.
 const shown = (text) => JSON.stringify(text).replaceAll('\\n', '\\n\n');
@@ -31,7 +38,7 @@ function typed(lines) {
   });
 }
 
-describe('transcripts', () => {
+describe('transcripts', GROUP_TIMEOUT, () => {
   for (const file of readdirSync(casesDir).filter((f) => f.endsWith('.txt')).sort()) {
     test(file.replace(/\.txt$/, ''), () => {
       const script = parseTranscript(readFileSync(path.join(casesDir, file), 'utf8'));
@@ -43,7 +50,7 @@ describe('transcripts', () => {
 });
 
 // The sessions of runtime_limits_test.cpp that run in-process.
-describe('limits', () => {
+describe('limits', GROUP_TIMEOUT, () => {
   test('endless recursion fills the QueryHeap: exit code 2', () => {
     const run = typed(['assert(parent(anna, john)).', 'ancestor(john, X).']);
     assert.equal(run.exitCode, 2);
@@ -91,8 +98,8 @@ describe('limits', () => {
   });
 });
 
-describe('deepest queries', () => {
-  for (const deep of [...DEEPEST, ...BEYOND_BROWSER_STACK]) {
+describe('deepest queries', GROUP_TIMEOUT, () => {
+  for (const deep of DEEPEST_GOALS) {
     test(deep.name, () => {
       const run = typed(deep.lines);
       assert.ok(run.output.endsWith(deep.ends), shown(run.output.slice(-200)));
@@ -100,26 +107,28 @@ describe('deepest queries', () => {
     });
   }
 
-  // The compiled code keeps most of its frames in the engine's own stack;
-  // the module's stack (web/CMakeLists.txt) must hold the rest of the
-  // deepest queries with room to spare. Its unused part is filled with a
-  // mark, and the lowest byte no longer marked is the deepest use.
+  // The module's stack (web/CMakeLists.txt) holds what the compiled code
+  // keeps in memory rather than in the engine's frames: a few bytes for
+  // each goal the solver recurses on; the walks over terms keep theirs on
+  // the walk stack. Its unused part is filled with a mark, and the lowest
+  // byte no longer marked is the deepest use.
   test('the deepest queries use under half of the module stack', () => {
     const base = module._emscripten_stack_get_base();
     const end = module._emscripten_stack_get_end();
     const MARK = 0xa5;
     module.HEAPU8.fill(MARK, end, base - 256);
-    for (const { lines } of [...DEEPEST, ...BEYOND_BROWSER_STACK]) typed(lines);
+    for (const { lines } of DEEPEST_GOALS) typed(lines);
+    for (const { script } of DEEP_TRANSCRIPTS) runTranscript(module, script);
     let lowest = end;
     while (lowest < base && module.HEAPU8[lowest] === MARK) ++lowest;
     const used = base - lowest;
     console.log(`module stack: ${used} of ${base - end} bytes used at the deepest`);
-    assert.ok(used > 50000, `${used} bytes: the sessions no longer reach deep`);
+    assert.ok(used > 2000, `${used} bytes: the sessions no longer reach deep`);
     assert.ok(used < (base - end) / 2, `${used} bytes of ${base - end}`);
   });
 });
 
-describe('sessions', () => {
+describe('sessions', GROUP_TIMEOUT, () => {
   test('a session started after exit code 2 is fresh', () => {
     const session = gatheringSession(module);
     session.start();
@@ -151,5 +160,119 @@ describe('sessions', () => {
     session.type('assert(left_behind).');
     session.start();
     assert.equal(session.type('left_behind.').output, 'false.\r\n?- ');
+  });
+});
+
+// What the page does after Stop, after a query too deep for the browser,
+// and when it is opened again: a session taken up from its lasting image.
+describe('sessions taken up from their lasting image', GROUP_TIMEOUT, () => {
+  const FACTS = ['assert(likes(a, b)).', "assert(p(X, X, \"s\", 'q r', [1 | T])), retract(likes(A, B)).",
+    'assert(likes(c, d)), newname.'];
+  const CHECKS = ['likes(X, Y).', 'p(A, B, C, D, E), A == B.', 'retract(X), write(X), nl, fail.'];
+
+  function sessionWithFacts() {
+    const session = gatheringSession(module);
+    session.start();
+    for (const text of FACTS) session.type(text);
+    return session;
+  }
+
+  test('each way of taking up writes what a terminal would, and the facts are kept', () => {
+    const rows = [
+      ['interrupted', true, '\r\ninterrupted.\r\n?- '],
+      ['interrupted', false, '\rinterrupted.\r\n?- '],
+      ['prompted', false, '?- '],
+      ['opened', false, BANNER + '?- '],
+    ];
+    for (const [how, midLine, written] of rows) {
+      const image = sessionWithFacts().image();
+      const session = gatheringSession(module);
+      assert.deepEqual(session.resume(image, how, midLine),
+        { ended: false, exitCode: null, adopted: true, output: written }, how);
+      assert.equal(session.type('likes(X, Y).').output, 'X = c, Y = d.\r\n?- ', how);
+    }
+  });
+
+  test('a session taken up by another instance of the module answers as the one it came from', async () => {
+    const original = sessionWithFacts();
+    const other = gatheringSession(await loadModule());
+    assert.equal(other.resume(original.image(), 'opened').adopted, true);
+    for (const text of CHECKS) {
+      assert.equal(other.type(text).output, original.type(text).output, text);
+    }
+    assert.deepEqual(other.image(), original.image());
+  });
+
+  test('a damaged image is refused, and a fresh session starts instead', () => {
+    const image = sessionWithFacts().image();
+    // The first counter is the StoreHeap's cells in use (lasting_state.h).
+    new DataView(image.buffer).setUint32(0, 16385, true);
+    const session = gatheringSession(module);
+    assert.deepEqual(session.resume(image, 'interrupted', true),
+      { ended: false, exitCode: null, adopted: false, output: BANNER + '?- ' });
+    assert.deepEqual(session.image(), new Uint8Array(image.length));
+    assert.equal(session.type('likes(X, Y).').output, 'false.\r\n?- ');
+  });
+});
+
+// The page's copy of a session outside the runtime: packed, stored and
+// carried by links (web/saved_session.js).
+describe('saved sessions', GROUP_TIMEOUT, () => {
+  const { SavedSession } = require(path.join(moduleDir, 'saved_session.js'));
+
+  // An image as the page keeps one after the queries given.
+  function imageAfter(lines) {
+    const session = gatheringSession(module);
+    session.start();
+    for (const text of lines) session.type(text);
+    return { image: session.image(), signature: session.signature };
+  }
+
+  test('an image packs small and unpacks whole, for this layout only', () => {
+    const { image, signature } = imageAfter(['assert(p([' + repeat('a, ', 999) + 'a])).', 'assert(q).']);
+    const packed = SavedSession.pack(image, signature);
+    // About the 2007 stored cells of 16 bytes, of an image of 330 KiB.
+    assert.ok(packed.length < 2100 * 16, `${packed.length} bytes`);
+    assert.deepEqual(SavedSession.unpack(packed, image.length, signature), image);
+    assert.equal(SavedSession.unpack(packed, image.length, signature ^ 1), null);
+    assert.equal(SavedSession.unpack(packed, image.length + 1, signature), null);
+    assert.equal(SavedSession.unpack(packed.subarray(0, packed.length - 1), image.length, signature), null);
+    const empty = new Uint8Array(image.length);
+    assert.deepEqual(SavedSession.unpack(SavedSession.pack(empty, signature), image.length, signature), empty);
+  });
+
+  test("a link's text carries the packed image, and other text is no link's", async () => {
+    const { image, signature } = imageAfter(['assert(likes(a, b)).']);
+    const packed = SavedSession.pack(image, signature);
+    const text = await SavedSession.toLinkText(packed);
+    assert.match(text, /^[A-Za-z0-9_-]+$/);
+    assert.equal(new URLSearchParams(`s=${text}`).get('s'), text);
+    assert.deepEqual(await SavedSession.fromLinkText(text), packed);
+    for (const damaged of ['', '!!!', text.slice(0, 10)]) {
+      const unpacked = await SavedSession.fromLinkText(damaged);
+      assert.ok(unpacked === null || SavedSession.unpack(unpacked, image.length, signature) === null, damaged);
+    }
+  });
+
+  test('storage keeps the packed image and the recall list', () => {
+    const items = new Map();
+    const storage = {
+      getItem: (key) => items.get(key) ?? null,
+      setItem: (key, value) => items.set(key, value),
+      removeItem: (key) => items.delete(key),
+    };
+    assert.equal(SavedSession.loadImage(storage), null);
+    assert.deepEqual(SavedSession.loadRecall(storage), []);
+    const packed = Uint8Array.from([1, 2, 3, 0, 255]);
+    assert.equal(SavedSession.store(storage, packed, ['a.', 'b.']), true);
+    assert.deepEqual(SavedSession.loadImage(storage), packed);
+    assert.deepEqual(SavedSession.loadRecall(storage), ['a.', 'b.']);
+    SavedSession.store(storage, null, ['c.']);
+    assert.equal(SavedSession.loadImage(storage), null);
+    assert.deepEqual(SavedSession.loadRecall(storage), ['c.']);
+    SavedSession.forget(storage);
+    assert.equal(items.size, 0);
+    const full = { ...storage, setItem: () => { throw new Error('QuotaExceededError'); } };
+    assert.equal(SavedSession.store(full, packed, []), false);
   });
 });

@@ -1,41 +1,60 @@
 // The page in headless Chromium, as a person uses it: the single-file page
-// opened from disk, and the plain page served over HTTP. Any console error
-// or warning, exception or log error of the page or its worker fails the
-// test it happens in.
+// opened from disk, and the plain page served over HTTP. Every test runs in
+// a browser context of its own, whose storage no other test sees. Any
+// console error or warning, exception or log error of the page or its
+// worker fails the test it happens in.
 import assert from 'node:assert/strict';
 import { readFileSync, writeFileSync } from 'node:fs';
 import http from 'node:http';
 import path from 'node:path';
 import { after, before, describe, test } from 'node:test';
 
-import { launchChromium } from './chromium.mjs';
-import { BEYOND_BROWSER_STACK, DEEPEST } from './deepest.mjs';
+import { BROWSER_MISSING, launchChromium } from './chromium.mjs';
+import { AXE_SOURCE, AXE_MISSING } from './axe.mjs';
+import { DEEPEST_GOALS, DEEP_TRANSCRIPTS } from './deepest.mjs';
 
 const source = path.resolve(path.dirname(new URL(import.meta.url).pathname), '../..');
 const buildDir = process.env.PROLOG_WEB_BUILD ?? path.join(source, 'build-web');
 const singleFile = `file://${buildDir}/index.html`;
 const BANNER = 'Interactive PROLOG runtime\n';
 const PARENTS = '?- parent(X, Y).\nX = john, Y = mary.\nX = mary, Y = susan.\nX = susan, Y = anna.\n?- ';
+// 3^16 ways to try: many seconds of work, and no output.
+const LONG = Array.from({ length: 16 }, (_, i) => `parent(A${i}, B${i})`).join(', ') + ', fail';
+const TIMEOUT_MS = 180000;
 
 const shownText = `document.getElementById('output').textContent`;
 const statusText = `document.getElementById('status').textContent`;
+const lineValue = `document.getElementById('line').value`;
+
+// Without the library that drives it, every test of the browser says it
+// is skipped, and why.
+const inBrowser = (timeout) => ({ timeout, skip: BROWSER_MISSING || false });
 
 let browser;
 before(async () => {
-  browser = await launchChromium();
+  if (!BROWSER_MISSING) browser = await launchChromium();
 });
 after(async () => {
   await browser?.close();
 });
 
-// Opens `url` in a new tab, runs `use` on it, and fails on any problem.
-async function withPage(url, use) {
-  const tab = await browser.open(url);
+// Opens `url` in a new tab of a context of its own and runs `use` on the
+// tab and the context (for more tabs); fails on any problem of any tab.
+// `options` are those of the first tab (chromium.mjs, open).
+async function withPage(url, use, options = {}) {
+  const context = await browser.newContext();
+  const tabs = [];
+  const open = async (address, tabOptions = {}) => {
+    const tab = await browser.open(address, context, tabOptions);
+    tabs.push(tab);
+    return tab;
+  };
   try {
-    await use(tab);
-    assert.deepEqual(tab.problems, []);
+    await use(await open(url, options), open);
+    for (const tab of tabs) assert.deepEqual(tab.problems, []);
   } finally {
-    await tab.close();
+    for (const tab of tabs) await tab.close();
+    await browser.disposeContext(context);
   }
 }
 
@@ -46,19 +65,60 @@ async function settled(tab) {
   return tab.evaluate(shownText);
 }
 
-async function typeLine(tab, text) {
-  await tab.waitFor(`document.activeElement === document.getElementById('line')`);
+async function startTyping(tab, text) {
+  await tab.waitFor(`document.activeElement === document.getElementById('line') &&
+    !document.getElementById('line').readOnly`);
   await tab.typeText(text);
   await tab.press('Enter');
+}
+
+async function typeLine(tab, text) {
+  await startTyping(tab, text);
   return settled(tab);
 }
 
 async function restart(tab) {
   await tab.evaluate(`document.getElementById('restart').click()`);
-  await tab.waitFor(`${shownText}.endsWith('${BANNER.trim()}\\n?- ')`);
+  await tab.waitFor(`${shownText}.endsWith('${BANNER.trim()}\\n?- ') &&
+    !document.getElementById('restart').disabled`);
 }
 
-describe('the single-file page, opened from disk', () => {
+// Starts a long query and clicks Stop once it has run a while. Resolves
+// with the milliseconds from the click until the page shows the prompt
+// after "interrupted.", measured in the page.
+async function stopAfter(tab, query, runMs = 400) {
+  await startTyping(tab, query);
+  await tab.waitFor(`!document.getElementById('stop').disabled`);
+  await new Promise((resolve) => setTimeout(resolve, runMs));
+  assert.equal(await tab.evaluate(`document.getElementById('stop').disabled`), false, 'still running');
+  return tab.evaluate(`new Promise((resolve) => {
+    const output = document.getElementById('output');
+    const start = performance.now();
+    const seen = () => output.textContent.endsWith('interrupted.\\n?- ');
+    const watch = new MutationObserver(() => {
+      if (!seen()) return;
+      watch.disconnect();
+      resolve(performance.now() - start);
+    });
+    watch.observe(output, { childList: true, subtree: true, characterData: true });
+    document.getElementById('stop').click();
+  })`);
+}
+
+// The console's text a transcript case gives in the page: the runtime's
+// bytes with CR LF shown as line ends, and each line typed echoed after
+// its prompt. The page has no end of input, so it stops there.
+function pageText(script) {
+  let text = '';
+  for (const step of script.steps) {
+    text += step.before;
+    if (step.input === null) return text.replaceAll('\r\n', '\n');
+    text += Buffer.from(step.input).toString('latin1');
+  }
+  return (text + script.after).replaceAll('\r\n', '\n');
+}
+
+describe('the single-file page, opened from disk', inBrowser(10 * TIMEOUT_MS), () => {
   test('a query typed in shows its answers, and Up recalls it', async () => {
     await withPage(singleFile, async (tab) => {
       await tab.waitFor(`${shownText} === '${BANNER.trim()}\\n?- '`);
@@ -67,9 +127,9 @@ describe('the single-file page, opened from disk', () => {
       await typeLine(tab, 'ancestor(john, anna).');
       await tab.press('ArrowUp');
       await tab.press('ArrowUp');
-      assert.equal(await tab.evaluate(`document.getElementById('line').value`), 'parent(X, Y).');
+      assert.equal(await tab.evaluate(lineValue), 'parent(X, Y).');
       await tab.press('ArrowDown');
-      assert.equal(await tab.evaluate(`document.getElementById('line').value`), 'ancestor(john, anna).');
+      assert.equal(await tab.evaluate(lineValue), 'ancestor(john, anna).');
       writeFileSync(path.join(buildDir, 'page.png'), await tab.screenshot());
     });
   });
@@ -103,9 +163,25 @@ describe('the single-file page, opened from disk', () => {
     });
   });
 
-  test('the deepest queries answer', async () => {
+  test('terms as deep as the heaps allow are answered with the bytes the program writes', async () => {
     await withPage(singleFile, async (tab) => {
-      for (const deep of DEEPEST) {
+      for (const { name, script } of DEEP_TRANSCRIPTS) {
+        await restart(tab);
+        const start = (await tab.evaluate(shownText)).length - BANNER.length - 3;
+        for (const step of script.steps) {
+          if (step.input === null) break;
+          await typeLine(tab, Buffer.from(step.input).toString('latin1').replace(/\n$/, ''));
+        }
+        const shown = (await tab.evaluate(shownText)).slice(start);
+        assert.ok(shown === pageText(script), `${name}: ${shown.slice(-300)}`);
+        assert.equal(await tab.evaluate(statusText), '', name);
+      }
+    });
+  });
+
+  test('the deepest goals are answered', async () => {
+    await withPage(singleFile, async (tab) => {
+      for (const deep of DEEPEST_GOALS) {
         await restart(tab);
         let shown;
         for (const text of deep.lines) shown = await typeLine(tab, text);
@@ -116,44 +192,292 @@ describe('the single-file page, opened from disk', () => {
       }
     });
   });
+});
 
-  test("a query deeper than the browser's stack ends its session, saying so", async () => {
-    await withPage(singleFile, async (tab) => {
-      for (const deep of BEYOND_BROWSER_STACK) {
-        await restart(tab);
-        for (const text of deep.lines) {
-          if (await tab.evaluate(`document.getElementById('line').readOnly`)) break;
-          await typeLine(tab, text);
+// The fenced blocks of the page's guide, in order: { kind, text }.
+function guideBlocks() {
+  const guide = readFileSync(path.join(source, 'docs/web.md'), 'utf8');
+  return [...guide.matchAll(/^```(\w*)\n([\s\S]*?)^```$/gm)]
+    .map(([, kind, text]) => ({ kind, text }));
+}
+
+// Each example link of the guide is followed by the session it shows: opened,
+// the page shows that session after the banner, as it does typed in.
+describe("the guide's examples", inBrowser(4 * TIMEOUT_MS), () => {
+  const blocks = guideBlocks();
+  const examples = blocks.flatMap((block, k) => (block.kind === 'text' &&
+    block.text.startsWith('index.html?') && blocks[k + 1]?.kind === 'session'
+    ? [{ link: block.text.trim(), session: blocks[k + 1].text }] : []));
+
+  test('every example link is followed by the session it shows', () => {
+    assert.ok(examples.length > 0);
+    for (const { link, session } of examples) {
+      const typed = session.split('\n').filter((text) => text.startsWith('?- '));
+      const carried = new URLSearchParams(link.slice(link.indexOf('?'))).getAll('q');
+      assert.deepEqual(carried.map((text) => `?- ${text}`), typed, link);
+    }
+  });
+
+  test('a link opened and its queries typed give the session the guide shows', async () => {
+    for (const { link, session } of examples) {
+      const expected = `${BANNER}${session}?- `;
+      await withPage(singleFile.replace('index.html', link), async (tab) => {
+        assert.equal(await tab.waitFor(`${shownText}.length >= ${expected.length} && ${shownText}`), expected);
+      });
+      await withPage(singleFile, async (tab) => {
+        for (const text of session.split('\n').filter((each) => each.startsWith('?- '))) {
+          await typeLine(tab, text.slice(3));
         }
-        assert.match(await tab.evaluate(statusText), /deeper than this browser/, deep.name);
-        assert.equal(await tab.evaluate(`document.getElementById('line').readOnly`), true);
-      }
-      await restart(tab);
+        assert.equal(await tab.evaluate(shownText), expected);
+      });
+    }
+  });
+});
+
+describe('Stop', inBrowser(10 * TIMEOUT_MS), () => {
+  test('ends the query as Ctrl-C does, within half a second, and every fact stays', async () => {
+    await withPage(singleFile, async (tab) => {
+      await typeLine(tab, 'assert(likes(a, b)).');
+      const took = await stopAfter(tab, `assert(mine(1)), ${LONG}, assert(mine(2)).`);
+      assert.ok(took < 500, `${took} ms`);
+      const shown = await settled(tab);
+      assert.ok(shown.endsWith(`${LONG}, assert(mine(2)).\ninterrupted.\n?- `), shown.slice(-120));
+      assert.match(await tab.evaluate(statusText), /^Stopped, as Ctrl-C stops a query/);
+      assert.match(await typeLine(tab, 'likes(X, Y).'), /\?- likes\(X, Y\)\.\nX = a, Y = b\.\n\?- $/);
+      assert.match(await typeLine(tab, 'mine(X).'), /\?- mine\(X\)\.\nX = 1\.\n\?- $/);
       assert.match(await typeLine(tab, 'parent(john, X).'), /X = mary\.\n\?- $/);
     });
   });
 
-  test('Stop ends a long query with its session, says so, and a fresh one answers', async () => {
-    // 3^16 ways to try: many seconds of work.
-    const long = Array.from({ length: 16 }, (_, i) => `parent(A${i}, B${i})`).join(', ') + ', fail.';
+  test('keeps exactly the facts the query asserted before it stopped', async () => {
+    // A tick every 3^10 tries of the inner parents: written, then asserted.
+    const inner = Array.from({ length: 10 }, (_, i) => `parent(C${i}, D${i})`).join(', ');
+    const outer = Array.from({ length: 5 }, (_, i) => `parent(A${i}, B${i})`).join(', ');
     await withPage(singleFile, async (tab) => {
-      await tab.waitFor(`${shownText}.endsWith('?- ')`);
-      await tab.typeText(long);
-      await tab.press('Enter');
+      await stopAfter(tab, `${outer}, writeln(tick), assert(tick), ${inner}, fail.`, 1500);
+      const shown = await settled(tab);
+      const written = shown.split('\n').filter((line) => line === 'tick').length;
+      const counted = await typeLine(tab, 'tick, write(t), fail.');
+      const facts = counted.slice(counted.lastIndexOf('fail.\n') + 'fail.\n'.length).indexOf('false.');
+      assert.ok(facts > 0, counted.slice(-200));
+      assert.ok(written === facts || written === facts + 1, `${written} ticks written, ${facts} asserted`);
+    });
+  });
+
+  test('puts "interrupted." on a line of its own, and drops the lines typed ahead', async () => {
+    await withPage(singleFile, async (tab) => {
+      await stopAfter(tab, `write(partial), ${LONG}.`);
+      const shown = await settled(tab);
+      assert.ok(shown.endsWith('\npartial\ninterrupted.\n?- '), JSON.stringify(shown.slice(-100)));
+      await startTyping(tab, `writeln(whole), ${LONG}.`);
       await tab.waitFor(`!document.getElementById('stop').disabled`);
+      await tab.evaluate(`(() => {
+        const data = new DataTransfer();
+        data.setData('text/plain', 'assert(ahead).\\n');
+        document.getElementById('line').dispatchEvent(new ClipboardEvent('paste',
+          { clipboardData: data, bubbles: true, cancelable: true }));
+      })()`);
       await new Promise((resolve) => setTimeout(resolve, 300));
-      assert.equal(await tab.evaluate(`document.getElementById('stop').disabled`), false);
       await tab.evaluate(`document.getElementById('stop').click()`);
-      await tab.waitFor(`${shownText}.endsWith('${BANNER.trim()}\\n?- ')`);
-      assert.match(await tab.evaluate(statusText), /Stopped.*ends its session/);
-      assert.match(await typeLine(tab, 'parent(john, X).'), /X = mary\.\n\?- $/);
+      await tab.waitFor(`${shownText}.endsWith('interrupted.\\n?- ')`);
+      assert.ok((await settled(tab)).endsWith(`\nwhole\ninterrupted.\n?- `));
+      assert.match(await typeLine(tab, 'ahead.'), /\?- ahead\.\nfalse\.\n\?- $/);
     });
   });
 });
 
-// The plain page, from a server on the loopback address: worker.js loads
-// the glue and fetches prolog.wasm beside it.
-describe('the plain page, served', () => {
+describe('Kept in the browser', inBrowser(10 * TIMEOUT_MS), () => {
+  test('the facts and the recall list come back after a reload and in a new tab', async () => {
+    await withPage(singleFile, async (tab, open) => {
+      await typeLine(tab, 'assert(likes(a, b)), assert(likes(c, d)).');
+      await typeLine(tab, 'retract(likes(a, b)).');
+      await tab.reload();
+      await tab.waitFor(`${shownText} === '${BANNER.trim()}\\n?- ' && !document.getElementById('restart').disabled`);
+      assert.match(await tab.evaluate(statusText), /facts of your last session are back/);
+      assert.match(await typeLine(tab, 'likes(X, Y).'), /\?- likes\(X, Y\)\.\nX = c, Y = d\.\n\?- $/);
+      await tab.press('ArrowUp');
+      await tab.press('ArrowUp');
+      assert.equal(await tab.evaluate(lineValue), 'retract(likes(a, b)).');
+      const other = await open(singleFile);
+      assert.match(await typeLine(other, 'likes(X, Y).'), /X = c, Y = d\.\n\?- $/);
+    });
+  });
+
+  test('Restart starts empty and clears what was kept', async () => {
+    await withPage(singleFile, async (tab) => {
+      await typeLine(tab, 'assert(likes(a, b)).');
+      await restart(tab);
+      await tab.press('ArrowUp');
+      assert.equal(await tab.evaluate(lineValue), '');
+      await tab.reload();
+      await tab.waitFor(`${shownText} === '${BANNER.trim()}\\n?- ' && !document.getElementById('restart').disabled`);
+      assert.equal(await tab.evaluate(statusText), '');
+      assert.match(await typeLine(tab, 'likes(X, Y).'), /\?- likes\(X, Y\)\.\nfalse\.\n\?- $/);
+    });
+  });
+
+  test('Copy link gives a link that rebuilds the facts and runs the last line', async () => {
+    let link;
+    await withPage(singleFile, async (tab) => {
+      await typeLine(tab, 'assert(n(1)), assert(likes(a, "b c")).');
+      await typeLine(tab, 'assert(n(2)), n(X).');
+      await tab.evaluate(`document.getElementById('copy-link').click()`);
+      link = await tab.waitFor(`document.getElementById('link').value`);
+      assert.match(link, /^file:\/\/.*index\.html\?s=[A-Za-z0-9_-]+&q=assert\(n\(2\)\)/);
+    });
+    // Opened where nothing of that session is kept.
+    await withPage(link, async (linked) => {
+      const shown = await linked.waitFor(`${shownText}.includes('X = 2.\\n?- ') && ${shownText}`);
+      assert.equal(shown, `${BANNER}?- assert(n(2)), n(X).\nX = 1.\nX = 2.\n?- `);
+      assert.equal(await linked.evaluate('location.search'), '');
+      assert.match(await typeLine(linked, 'likes(a, X).'), /X = "b c"\.\n\?- $/);
+      await linked.reload();
+      assert.match(await typeLine(linked, 'n(X).'), /\?- n\(X\)\.\nX = 1\.\nX = 2\.\n\?- $/);
+    });
+  });
+});
+
+describe('Pasting', inBrowser(10 * TIMEOUT_MS), () => {
+  test('several lines pasted at once are answered in turn, as if typed one by one', async () => {
+    await withPage(singleFile, async (tab) => {
+      await tab.waitFor(`document.activeElement === document.getElementById('line')`);
+      await tab.typeText('parent(jo');
+      await tab.evaluate(`(() => {
+        const data = new DataTransfer();
+        data.setData('text/plain', 'hn, X).\\r\\nassert(seen).\\nseen.\\nparent(ma');
+        document.getElementById('line').dispatchEvent(new ClipboardEvent('paste',
+          { clipboardData: data, bubbles: true, cancelable: true }));
+      })()`);
+      await tab.waitFor(`${shownText}.includes('?- seen.\\ntrue.\\n?- ') && !document.getElementById('restart').disabled`);
+      assert.equal(await tab.evaluate(shownText),
+        `${BANNER}?- parent(john, X).\nX = mary.\n?- assert(seen).\ntrue.\n?- seen.\ntrue.\n?- `);
+      assert.equal(await tab.evaluate(lineValue), 'parent(ma');
+      await tab.typeText('ry, X).\nparent(susan, X).\n');
+      await tab.waitFor(`${shownText}.endsWith('X = anna.\\n?- ') && !document.getElementById('restart').disabled`);
+      assert.ok((await tab.evaluate(shownText)).endsWith(
+        '?- parent(mary, X).\nX = susan.\n?- parent(susan, X).\nX = anna.\n?- '));
+      await tab.press('ArrowUp');
+      assert.equal(await tab.evaluate(lineValue), 'parent(susan, X).');
+    });
+  });
+});
+
+// What every visitor meets: a loading state, the keyboard, a screen reader,
+// a phone.
+describe('For every visitor', inBrowser(6 * TIMEOUT_MS), () => {
+  const SIZES = [
+    { name: 'desktop', viewport: { width: 1280, height: 800 }, picture: 'web.png' },
+    { name: 'phone', viewport: { width: 390, height: 844, mobile: true }, picture: 'web-phone.png' },
+  ];
+
+  test('until the runtime answers the page says it is loading, and Stop is off', async () => {
+    // A worker that never answers holds the page where a slow one leaves it.
+    const silentWorker = `window.Worker = class { postMessage() {} terminate() {} };`;
+    await withPage(singleFile, async (tab) => {
+      await new Promise((resolve) => setTimeout(resolve, 300));
+      assert.deepEqual(await tab.evaluate(`(() => {
+        const loading = document.getElementById('loading');
+        return [loading?.checkVisibility() && loading.textContent,
+          document.getElementById('console').getAttribute('aria-busy'),
+          document.getElementById('stop').disabled, document.getElementById('line').readOnly];
+      })()`), ['Loading the runtime…', 'true', true, true]);
+    }, { beforeLoad: silentWorker });
+    await withPage(singleFile, async (tab) => {
+      await settled(tab);
+      assert.deepEqual(await tab.evaluate(`[document.getElementById('loading'),
+        document.getElementById('console').hasAttribute('aria-busy'),
+        document.getElementById('stop').disabled]`), [null, false, true]);
+    });
+  });
+
+  test('Escape stops a running query as Stop does', async () => {
+    await withPage(singleFile, async (tab) => {
+      await typeLine(tab, 'assert(likes(a, b)).');
+      await startTyping(tab, `write(partial), ${LONG}.`);
+      await tab.waitFor(`!document.getElementById('stop').disabled`);
+      // Long enough for what it wrote to arrive (at most 50 ms after it).
+      await new Promise((resolve) => setTimeout(resolve, 400));
+      await tab.press('Escape');
+      await tab.waitFor(`${shownText}.endsWith('\\npartial\\ninterrupted.\\n?- ')`, 5000);
+      assert.equal(await tab.evaluate(`document.getElementById('stop').disabled`), true);
+      assert.match(await typeLine(tab, 'likes(X, Y).'), /X = a, Y = b\.\n\?- $/);
+    });
+  });
+
+  test('on a first visit the help shows, and its examples run with Tab and Enter, with a focus ring', async () => {
+    await withPage(singleFile, async (tab) => {
+      await settled(tab);
+      assert.equal(await tab.evaluate(`document.getElementById('help').open`), true);
+      assert.match(await tab.evaluate(`document.getElementById('line').placeholder`), /parent\(X, Y\)\./);
+      const ring = (selector) => `(() => {
+        const style = getComputedStyle(document.querySelector('${selector}'));
+        return style.outlineStyle !== 'none' && parseFloat(style.outlineWidth) >= 2;
+      })()`;
+      assert.equal(await tab.evaluate(ring('#console')), true, 'the line, focused, rings the console');
+      const firstExample = `document.querySelector('#examples button')`;
+      for (let presses = 0; !(await tab.evaluate(`document.activeElement === ${firstExample}`)); ++presses) {
+        assert.ok(presses < 20, 'Tab reaches the first example');
+        await tab.press('Tab');
+      }
+      assert.equal(await tab.evaluate(ring('#examples button:focus')), true, 'the focused example has a ring');
+      await tab.press('Enter');
+      await tab.waitFor(`${shownText}.endsWith('X = susan, Y = anna.\\n?- ')`);
+      assert.equal(await settled(tab), BANNER + PARENTS);
+      await tab.reload();
+      await settled(tab);
+      assert.equal(await tab.evaluate(`document.getElementById('help').open`), false, 'a later visit');
+    });
+  });
+
+  test('on a phone, Run and the recall buttons work by touch, every control at least 44 px', async () => {
+    await withPage(singleFile, async (tab) => {
+      await settled(tab);
+      const tap = (id) => tab.evaluate(`document.getElementById('${id}').click()`);
+      await tab.typeText('parent(john, X).');
+      await tap('run');
+      assert.match(await settled(tab), /\?- parent\(john, X\)\.\nX = mary\.\n\?- $/);
+      await tab.typeText('parent(mary, X).');
+      await tap('run');
+      await settled(tab);
+      await tap('earlier');
+      await tap('earlier');
+      assert.equal(await tab.evaluate(lineValue), 'parent(john, X).');
+      await tap('later');
+      assert.equal(await tab.evaluate(lineValue), 'parent(mary, X).');
+      const small = await tab.evaluate(`[...document.querySelectorAll('button, summary')]
+        .filter((control) => control.checkVisibility())
+        .map((control) => [control.id || control.textContent, control.getBoundingClientRect()])
+        .filter(([, box]) => box.width < 44 || box.height < 44)
+        .map(([name, box]) => name + ': ' + box.width + 'x' + box.height)`);
+      assert.deepEqual(small, []);
+    }, { viewport: SIZES[1].viewport });
+  });
+
+  for (const { name, viewport, picture } of SIZES) {
+    test(`an accessibility engine finds no violation at ${viewport.width}x${viewport.height} (${name}), pictured in docs/${picture}`, async (t) => {
+      await withPage(singleFile, async (tab) => {
+        await settled(tab);
+        await typeLine(tab, 'parent(X, Y).');
+        await typeLine(tab, 'assert(parent(anna, bob)), ancestor(X, bob).');
+        assert.equal(await tab.evaluate(`document.getElementById('output').getAttribute('role')`), 'log',
+          'answers are announced');
+        writeFileSync(path.join(source, 'docs', picture), await tab.screenshot());
+        if (AXE_MISSING) {
+          t.skip(`skipped the accessibility engine: ${AXE_MISSING}`);
+          return;
+        }
+        await tab.evaluate(AXE_SOURCE);
+        const violations = await tab.evaluate(`axe.run(document).then(({ violations }) =>
+          violations.map(({ id, nodes }) => id + ': ' + nodes.map((node) => node.target.join(' ')).join(', ')))`);
+        assert.deepEqual(violations, []);
+      }, { viewport });
+    });
+  }
+});
+
+// The plain page, from a server on the loopback address: the page fetches
+// prolog.wasm and compiles it, worker.js loads the glue beside it.
+describe('the plain page, served', inBrowser(5 * TIMEOUT_MS), () => {
   let server;
   let origin;
   before(async () => {
@@ -174,10 +498,30 @@ describe('the plain page, served', () => {
   });
   after(() => server.close());
 
+  test('the help links the guides, served beside the page', async () => {
+    await withPage(`${origin}/index.html`, async (tab) => {
+      const links = await tab.evaluate(`[...document.querySelectorAll('#help a')].map((a) => a.href)`);
+      assert.deepEqual(links.map((link) => path.basename(link)), ['prolog_runtime.md', 'web.md']);
+      for (const link of links) assert.equal((await fetch(link)).status, 200, link);
+    });
+    for (const guide of ['prolog_runtime.md', 'web.md']) {
+      assert.ok(readFileSync(path.join(buildDir, guide)).length > 0, `${guide} beside the single-file page`);
+    }
+  });
+
   test('a link runs its query', async () => {
     await withPage(`${origin}/index.html?q=parent(X%2C%20Y).`, async (tab) => {
       const shown = await tab.waitFor(`${shownText}.endsWith('anna.\\n?- ') && ${shownText}`);
       assert.equal(shown, BANNER + PARENTS);
+    });
+  });
+
+  test('Stop and a reload keep the facts', async () => {
+    await withPage(`${origin}/index.html`, async (tab) => {
+      await typeLine(tab, 'assert(likes(a, b)).');
+      await stopAfter(tab, `${LONG}.`);
+      await tab.reload();
+      assert.match(await typeLine(tab, 'likes(X, Y).'), /\?- likes\(X, Y\)\.\nX = a, Y = b\.\n\?- $/);
     });
   });
 });
