@@ -19,11 +19,11 @@ const char* user_atom(std::int32_t index) {
 
 }  // namespace
 
-int name_equals(const char* text, std::uint32_t length, const char* name) {
+bool name_equals(const char* text, std::uint32_t length, const char* name) {
   for (std::uint32_t k = 0; k < length; ++k) {
-    if (text[k] != name[k]) return 0;
+    if (text[k] != name[k]) return false;
   }
-  return name[length] == '\0' ? 1 : 0;
+  return name[length] == '\0';
 }
 
 AtomId intern_atom(const char* text, std::uint32_t length) {

@@ -67,7 +67,7 @@ constexpr std::int32_t BUILTIN_ATOM_COUNT = ATOM_END_OF_BUILTINS - 1;
 constexpr AtomId FIRST_USER_ATOM = BUILTIN_ATOM_COUNT + 1;
 
 // 1 when the first `length` bytes of `text` are the whole of `name`.
-int name_equals(const char* text, std::uint32_t length, const char* name);
+bool name_equals(const char* text, std::uint32_t length, const char* name);
 
 // The id of the name, adding a user atom when it is new; 0 when a new name
 // cannot be stored (table or pool full).

@@ -6,22 +6,22 @@
 
 namespace prolog {
 
-int assert_fact(CellRef t) {
+bool assert_fact(CellRef t) {
   t = deref(t);
   const Cell& cell = query_cell(t);
-  if (!is_callable(cell)) return 0;
+  if (!is_callable(cell)) return false;
   TermKey key = key_of(cell);
   // A refused fact gives back every StoreHeap cell its copy took.
   const std::int32_t mark = runtime.run.store_top;
   StoredTerm copy = copy_to_store(t);
   if (copy.term == NO_CELL || runtime.run.clause_count == CLAUSE_SLOTS) {
     runtime.run.store_top = mark;
-    return 0;
+    return false;
   }
   const std::int32_t slot = runtime.run.clause_count++;
   runtime.arena.clause_table[slot] = DynamicClause{1, key.functor, key.arity, copy.term};
   runtime.arena.clause_shapes[slot] = copy.shape;
-  return 1;
+  return true;
 }
 
 CellRef rename_fact(std::int32_t slot) {
@@ -43,7 +43,7 @@ void retire_slot(std::int32_t slot) {
 
 }  // namespace
 
-int retract_fact(CellRef t) {
+bool retract_fact(CellRef t) {
   for (std::int32_t slot = runtime.run.first_live_slot; slot < runtime.run.clause_count; ++slot) {
     DynamicClause& clause = runtime.arena.clause_table[slot];
     if (!clause.live) continue;
@@ -52,11 +52,11 @@ int retract_fact(CellRef t) {
     if (unify(t, copy)) {
       retire_slot(slot);
       drop_frame();
-      return 1;
+      return true;
     }
     pop_frame();
   }
-  return 0;
+  return false;
 }
 
 }  // namespace prolog

@@ -14,12 +14,12 @@
 
 namespace prolog {
 
-// 1 when the fact was stored in the next slot.
-int assert_fact(CellRef t);
+// True when the fact was stored in the next slot.
+bool assert_fact(CellRef t);
 
-// 1 when the first present fact that unifies with t was removed; the
+// True when the first present fact that unifies with t was removed; the
 // bindings of that unification stay in force.
-int retract_fact(CellRef t);
+bool retract_fact(CellRef t);
 
 // A fresh QueryHeap copy, with new variables, of the fact in `slot`,
 // taking as many QueryHeap cells as the fact took StoreHeap cells.

@@ -35,10 +35,10 @@ char skip_blanks(Reader& r) {
   return r.peek();
 }
 
-int expect_char(Reader& r, char c) {
-  if (skip_blanks(r) != c) return 0;
+bool expect_char(Reader& r, char c) {
+  if (skip_blanks(r) != c) return false;
   r.skip();
-  return 1;
+  return true;
 }
 
 // name -> name_byte {name_byte}; copied into the token buffer.

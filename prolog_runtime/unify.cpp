@@ -58,7 +58,7 @@ struct PlainPending {
   bool tails;
 };
 
-int plain_walk(CellRef a, CellRef b, std::int32_t& children_left) {
+bool plain_walk(CellRef a, CellRef b, std::int32_t& children_left) {
   WalkStack<PlainPending> pending;
   // The argument links still to compare of the pair of compounds entered
   // last, kept here rather than on the stack until a pair below is entered.
@@ -70,13 +70,13 @@ int plain_walk(CellRef a, CellRef b, std::int32_t& children_left) {
   for (;;) {
     // The pair (a, b), met.
     while (meeting == Meeting::LIST_CELLS) {
-      if ((children_left -= 2) < 0) return 0;
+      if ((children_left -= 2) < 0) return false;
       const Cell& ca = query_cell(a);
       const Cell& cb = query_cell(b);
       const CellRef head_a = deref(head_of(ca));
       const CellRef head_b = deref(head_of(cb));
       const Meeting heads = meet(head_a, head_b);
-      if (heads == Meeting::DIFFERENT) return 0;
+      if (heads == Meeting::DIFFERENT) return false;
       if (heads == Meeting::EQUAL) {
         a = deref(tail_of(ca));
         b = deref(tail_of(cb));
@@ -90,10 +90,10 @@ int plain_walk(CellRef a, CellRef b, std::int32_t& children_left) {
       b = head_b;
       meeting = heads;
     }
-    if (meeting == Meeting::DIFFERENT) return 0;
+    if (meeting == Meeting::DIFFERENT) return false;
     if (meeting == Meeting::COMPOUNDS) {
       const Cell& ca = query_cell(a);
-      if ((children_left -= arity_of(ca)) < 0) return 0;
+      if ((children_left -= arity_of(ca)) < 0) return false;
       if (link_a != NO_CELL) pending.push({link_a, link_b, false});
       link_a = first_link_of(ca);
       link_b = first_link_of(query_cell(b));
@@ -109,11 +109,11 @@ int plain_walk(CellRef a, CellRef b, std::int32_t& children_left) {
         link_a = next_link_of(arg_a);
         link_b = next_link_of(arg_b);
         meeting = meet(a, b);
-        if (meeting == Meeting::DIFFERENT) return 0;
+        if (meeting == Meeting::DIFFERENT) return false;
         if (meeting == Meeting::EQUAL) continue;
         break;
       }
-      if (pending.empty()) return 1;
+      if (pending.empty()) return true;
       const PlainPending next = pending.top();
       pending.pop();
       if (next.tails) {
@@ -237,13 +237,13 @@ void next_list_cells(Comparison& loop, CellRef& a, CellRef& b) {
   b = tail_of(query_cell(loop.b));
 }
 
-int joined_walk(CellRef a, CellRef b) {
+bool joined_walk(CellRef a, CellRef b) {
   WalkStack<Comparison> waiting;
   Comparison loop = NEW_COMPARISON;
   Met met = enter(a, b);
   for (;;) {
     // The pair (a, b) met in the loop of the comparison under way.
-    if (met == Met::DIFFERENT) return 0;
+    if (met == Met::DIFFERENT) return false;
     if (met == Met::LIST_CELLS) {
       loop.a = a;
       loop.b = b;
@@ -284,7 +284,7 @@ int joined_walk(CellRef a, CellRef b) {
           link_a = next_link_of(arg_a);
           link_b = next_link_of(arg_b);
           met = enter(a, b);
-          if (met == Met::DIFFERENT) return 0;
+          if (met == Met::DIFFERENT) return false;
           entered = met != Met::EQUAL;
         }
         if (entered) {
@@ -298,7 +298,7 @@ int joined_walk(CellRef a, CellRef b) {
         join(CellTable::QUERY_PROVED, loop.a, loop.b);
       }
       prove_list_cells(loop.first_a, loop.first_b, loop.list_cells);
-      if (waiting.empty()) return 1;
+      if (waiting.empty()) return true;
       loop = waiting.top();
       waiting.pop();
       if (loop.awaiting == Awaiting::ARGUMENTS) {
@@ -314,23 +314,23 @@ int joined_walk(CellRef a, CellRef b) {
 
 }  // namespace
 
-int unify(CellRef a, CellRef b) {
+bool unify(CellRef a, CellRef b) {
   const std::int32_t mark = runtime.query.trail_top;
   std::int32_t children_left = runtime.query.heap_top;
-  if (plain_walk(a, b, children_left)) return 1;
+  if (plain_walk(a, b, children_left)) return true;
   if (children_left < 0) {
     undo_to(mark);
     begin_walk(CellTable::QUERY_JOINED);
     begin_walk(CellTable::QUERY_PROVED);
-    if (joined_walk(a, b)) return 1;
+    if (joined_walk(a, b)) return true;
   }
   undo_to(mark);
-  return 0;
+  return false;
 }
 
-int unifiable(CellRef a, CellRef b) {
+bool unifiable(CellRef a, CellRef b) {
   push_frame();
-  int result = unify(a, b);
+  bool result = unify(a, b);
   pop_frame();
   return result;
 }

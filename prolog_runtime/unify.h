@@ -18,9 +18,9 @@
 
 namespace prolog {
 
-int unify(CellRef a, CellRef b);
+bool unify(CellRef a, CellRef b);
 
-// 1 when unify would succeed; keeps no binding either way.
-int unifiable(CellRef a, CellRef b);
+// True when unify would succeed; keeps no binding either way.
+bool unifiable(CellRef a, CellRef b);
 
 }  // namespace prolog

@@ -20,7 +20,7 @@ TEST_F(AtomsTest, BuiltinNamesHaveFixedIds) {
     const char* name;
     AtomId id;
   } rows[] = {
-      {__LINE__, "[]", 1},       {__LINE__, ".", 2},
+      {__LINE__, "[]", true},       {__LINE__, ".", 2},
       {__LINE__, "true", 3},     {__LINE__, "!", 5},
       {__LINE__, "\\=", 7},      {__LINE__, "=<", 10},
       {__LINE__, "writeln", 14}, {__LINE__, "retract", 24},
@@ -53,11 +53,11 @@ TEST_F(AtomsTest, NameEqualsNeedsTheWholeName) {
     const char* text;
     std::uint32_t length;
     const char* name;
-    int expected;
+    bool expected;
   } rows[] = {
-      {__LINE__, "tru", 3, "true", 0},  {__LINE__, "true", 4, "true", 1},
-      {__LINE__, "trues", 5, "true", 0}, {__LINE__, "truex", 4, "true", 1},
-      {__LINE__, "", 0, "", 1},          {__LINE__, "", 0, "a", 0},
+      {__LINE__, "tru", 3, "true", false},  {__LINE__, "true", 4, "true", true},
+      {__LINE__, "trues", 5, "true", false}, {__LINE__, "truex", 4, "true", true},
+      {__LINE__, "", 0, "", true},          {__LINE__, "", 0, "a", false},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.line);

@@ -16,33 +16,33 @@ TEST_F(UnifyTest, Table) {
   struct Row {
     int line;
     const char* text;
-    int expected;
+    bool expected;
     const char* answer;
   } rows[] = {
-      {__LINE__, "X = X", 1, "X = _.\r\n"},
-      {__LINE__, "a = X", 1, "X = a.\r\n"},
-      {__LINE__, "f(X, b) = f(a, c)", 0, "X = _.\r\n"},
-      {__LINE__, "f(X, b) = f(a, b)", 1, "X = a.\r\n"},
-      {__LINE__, "'[]' = []", 0, "true.\r\n"},
-      {__LINE__, "\"abc\" = abc", 0, "true.\r\n"},
-      {__LINE__, "f() = f", 0, "true.\r\n"},
-      {__LINE__, "f(a) = f(a, b)", 0, "true.\r\n"},
-      {__LINE__, "f(a) = g(a)", 0, "true.\r\n"},
-      {__LINE__, "[] = []", 1, "true.\r\n"},
-      {__LINE__, "7 = 7", 1, "true.\r\n"},
-      {__LINE__, "7 = 8", 0, "true.\r\n"},
-      {__LINE__, "\"s\" = \"s\"", 1, "true.\r\n"},
-      {__LINE__, "[1, 2 | T] = [1, 2, 3]", 1, "T = [3].\r\n"},
-      {__LINE__, "X = f(X)", 1, "X = f(f(f(f(f(f(f(f(...)))))))).\r\n"},
-      {__LINE__, "[A, B, A] = [1, 2, 3]", 0, "A = _, B = _.\r\n"},
-      {__LINE__, "f(A, g(B, A)) = f(1, g(2, C))", 1, "A = 1, B = 2, C = 1.\r\n"},
+      {__LINE__, "X = X", true, "X = _.\r\n"},
+      {__LINE__, "a = X", true, "X = a.\r\n"},
+      {__LINE__, "f(X, b) = f(a, c)", false, "X = _.\r\n"},
+      {__LINE__, "f(X, b) = f(a, b)", true, "X = a.\r\n"},
+      {__LINE__, "'[]' = []", false, "true.\r\n"},
+      {__LINE__, "\"abc\" = abc", false, "true.\r\n"},
+      {__LINE__, "f() = f", false, "true.\r\n"},
+      {__LINE__, "f(a) = f(a, b)", false, "true.\r\n"},
+      {__LINE__, "f(a) = g(a)", false, "true.\r\n"},
+      {__LINE__, "[] = []", true, "true.\r\n"},
+      {__LINE__, "7 = 7", true, "true.\r\n"},
+      {__LINE__, "7 = 8", false, "true.\r\n"},
+      {__LINE__, "\"s\" = \"s\"", true, "true.\r\n"},
+      {__LINE__, "[1, 2 | T] = [1, 2, 3]", true, "T = [3].\r\n"},
+      {__LINE__, "X = f(X)", true, "X = f(f(f(f(f(f(f(f(...)))))))).\r\n"},
+      {__LINE__, "[A, B, A] = [1, 2, 3]", false, "A = _, B = _.\r\n"},
+      {__LINE__, "f(A, g(B, A)) = f(1, g(2, C))", true, "A = 1, B = 2, C = 1.\r\n"},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.line);
     reset_runtime();
     CellRef g = goal(row.text);
     std::int32_t trail_before = runtime.query.trail_top;
-    int result = unify(get_arg(g, 0), get_arg(g, 1));
+    bool result = unify(get_arg(g, 0), get_arg(g, 1));
     EXPECT_EQ(result, row.expected);
     if (!result) {
       EXPECT_EQ(runtime.query.trail_top, trail_before);
@@ -54,10 +54,10 @@ TEST_F(UnifyTest, Table) {
 TEST_F(UnifyTest, TwoVariablesBindFirstToSecond) {
   CellRef x = make_var();
   CellRef y = make_var();
-  ASSERT_EQ(unify(x, y), 1);
+  ASSERT_TRUE(unify(x, y));
   EXPECT_EQ(binding_of(query_cell(x)), y);
   EXPECT_EQ(binding_of(query_cell(y)), y);
-  ASSERT_EQ(unify(y, make_int(5)), 1);
+  ASSERT_TRUE(unify(y, make_int(5)));
   EXPECT_EQ(int_of(query_cell(deref(x))), 5);
 }
 
@@ -68,10 +68,10 @@ TEST_F(UnifyTest, CyclicTermsFailInsteadOfLooping) {
     each = argument_of(query_cell(chain));
     chain = next_link_of(query_cell(chain));
   }
-  ASSERT_EQ(unify(get_arg(goals[0], 0), get_arg(goals[0], 1)), 1);
-  ASSERT_EQ(unify(get_arg(goals[1], 0), get_arg(goals[1], 1)), 1);
+  ASSERT_TRUE(unify(get_arg(goals[0], 0), get_arg(goals[0], 1)));
+  ASSERT_TRUE(unify(get_arg(goals[1], 0), get_arg(goals[1], 1)));
   std::int32_t trail_before = runtime.query.trail_top;
-  EXPECT_EQ(unify(get_arg(goals[2], 0), get_arg(goals[2], 1)), 0);
+  EXPECT_FALSE(unify(get_arg(goals[2], 0), get_arg(goals[2], 1)));
   EXPECT_EQ(runtime.query.trail_top, trail_before);
 }
 
@@ -89,11 +89,11 @@ TEST_F(UnifyTest, LongListsUnifyWithoutDeepRecursion) {
     for (int i = 0; i < 999; ++i) tail = make_cons(make_var(), tail);
     return tail;
   };
-  EXPECT_EQ(unify(list(1), list(1)), 1);
+  EXPECT_TRUE(unify(list(1), list(1)));
   std::int32_t trail_before = runtime.query.trail_top;
-  EXPECT_EQ(unify(open_list(2), list(1)), 0);
+  EXPECT_FALSE(unify(open_list(2), list(1)));
   EXPECT_EQ(runtime.query.trail_top, trail_before);
-  EXPECT_EQ(unify(open_list(1), list(1)), 1);
+  EXPECT_TRUE(unify(open_list(1), list(1)));
   EXPECT_EQ(runtime.query.trail_top, trail_before + 999);
 }
 
@@ -125,17 +125,17 @@ TEST_F(UnifyTest, SharedSubtermsAreWalkedOncePerPair) {
     int depth;
     Leaf left;
     Leaf right;
-    int expected;
+    bool expected;
     std::int32_t bindings;
   } rows[] = {
-      {__LINE__, 64, 6, ATOM_A, ATOM_A, 1, 0},
-      {__LINE__, 8, 12, ATOM_A, ATOM_A, 1, 0},
-      {__LINE__, 8, 12, ATOM_A, ATOM_B, 0, 0},
-      {__LINE__, 8, 12, ATOM_A, VARIABLE, 1, 1},
-      {__LINE__, 2, 60, VARIABLE, VARIABLE, 1, 1},
-      {__LINE__, 0, 60, ATOM_A, ATOM_A, 1, 0},
-      {__LINE__, 0, 60, VARIABLE, ATOM_B, 1, 1},
-      {__LINE__, 0, 60, ATOM_B, ATOM_A, 0, 0},
+      {__LINE__, 64, 6, ATOM_A, ATOM_A, true, 0},
+      {__LINE__, 8, 12, ATOM_A, ATOM_A, true, 0},
+      {__LINE__, 8, 12, ATOM_A, ATOM_B, false, 0},
+      {__LINE__, 8, 12, ATOM_A, VARIABLE, true, 1},
+      {__LINE__, 2, 60, VARIABLE, VARIABLE, true, 1},
+      {__LINE__, 0, 60, ATOM_A, ATOM_A, true, 0},
+      {__LINE__, 0, 60, VARIABLE, ATOM_B, true, 1},
+      {__LINE__, 0, 60, ATOM_B, ATOM_A, false, 0},
   };
   auto leaf = [](Leaf kind) {
     return kind == VARIABLE ? make_var() : make_atom(prolog_test::atom(kind == ATOM_A ? "a" : "b"));
@@ -173,11 +173,11 @@ TEST_F(UnifyTest, CyclicTermsThatShareStillFail) {
     for (; chain != NO_CELL; chain = next_link_of(query_cell(chain))) {
       last = argument_of(query_cell(chain));
       if (next_link_of(query_cell(chain)) != NO_CELL) {
-        ASSERT_EQ(unify(get_arg(last, 0), get_arg(last, 1)), 1);
+        ASSERT_TRUE(unify(get_arg(last, 0), get_arg(last, 1)));
       }
     }
     std::int32_t trail_before = runtime.query.trail_top;
-    EXPECT_EQ(unify(get_arg(last, 0), get_arg(last, 1)), 0);
+    EXPECT_FALSE(unify(get_arg(last, 0), get_arg(last, 1)));
     EXPECT_EQ(runtime.query.trail_top, trail_before);
   }
 }
@@ -186,9 +186,9 @@ TEST_F(UnifyTest, CyclicTermsThatShareStillFail) {
 TEST_F(UnifyTest, UnifiableKeepsNoBinding) {
   CellRef x = make_var();
   CellRef a = make_atom(prolog_test::atom("a"));
-  EXPECT_EQ(unifiable(x, a), 1);
+  EXPECT_TRUE(unifiable(x, a));
   EXPECT_EQ(binding_of(query_cell(x)), x);
-  EXPECT_EQ(unifiable(a, make_atom(prolog_test::atom("b"))), 0);
+  EXPECT_FALSE(unifiable(a, make_atom(prolog_test::atom("b"))));
   EXPECT_EQ(runtime.query.choice_depth, 0);
   EXPECT_EQ(runtime.query.trail_top, 0);
 }

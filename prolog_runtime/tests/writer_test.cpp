@@ -49,11 +49,11 @@ TEST_F(WriterTest, BindingChainsAndBoundTailsAreFollowed) {
   CellRef t = argument_of(query_cell(chain));
   CellRef x = get_arg(t, 0), y = get_arg(t, 1), l = get_arg(t, 2),
           tail = get_arg(t, 3);
-  ASSERT_EQ(unify(x, y), 1);
-  ASSERT_EQ(unify(y, make_atom(ATOM_JOHN)), 1);
+  ASSERT_TRUE(unify(x, y));
+  ASSERT_TRUE(unify(y, make_atom(ATOM_JOHN)));
   EXPECT_EQ(written(x), "john");
-  ASSERT_EQ(unify(l, make_cons(make_atom(ATOM_JOHN), tail)), 1);
-  ASSERT_EQ(unify(tail, make_cons(make_int(1), make_nil())), 1);
+  ASSERT_TRUE(unify(l, make_cons(make_atom(ATOM_JOHN), tail)));
+  ASSERT_TRUE(unify(tail, make_cons(make_int(1), make_nil())));
   EXPECT_EQ(written(l), "[john, 1]");
 }
 
@@ -77,7 +77,7 @@ TEST_F(WriterTest, CyclicTermsEndWithAMarker) {
     SCOPED_TRACE(row.line);
     reset_runtime();
     CellRef g = goal(row.query);
-    ASSERT_EQ(unify(get_arg(g, 0), get_arg(g, 1)), 1);
+    ASSERT_TRUE(unify(get_arg(g, 0), get_arg(g, 1)));
     std::string text = written(get_arg(g, 0));
     EXPECT_NE(text.find(CYCLE_MARKER), std::string::npos) << text;
     EXPECT_LT(text.size(), 200u) << text;
