@@ -77,9 +77,16 @@ void run_here(std::size_t, void (*body)()) { body(); }
 namespace fuzz_platform {
 
 void install() {
-  os::syscalls = os::Syscalls{read_echo_setting, same_handle,     static_block,
-                              keep_block,        sink_write_file, ended_read_file,
-                              land_on_exit,      run_here};
+  os::syscalls = os::Syscalls{
+      .alloc_console = read_echo_setting,
+      .get_std_handle = same_handle,
+      .virtual_alloc = static_block,
+      .virtual_free = keep_block,
+      .write_file = sink_write_file,
+      .read_file = ended_read_file,
+      .exit_process = land_on_exit,
+      .run_on_stack = run_here,
+  };
 }
 
 }  // namespace fuzz_platform

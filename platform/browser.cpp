@@ -79,19 +79,19 @@ bool browser_read_file(Handle, void*, std::uint32_t, std::uint32_t* got) {
 void browser_run_on_stack(std::size_t, void (*body)()) { run_at_landing(body); }
 
 constexpr Syscalls BROWSER_SYSCALLS = {
-    browser_alloc_console, browser_get_std_handle, browser_virtual_alloc,
-    browser_virtual_free,  browser_write_file,     browser_read_file,
-    browser_exit_process,  browser_run_on_stack,
+    .alloc_console = browser_alloc_console,
+    .get_std_handle = browser_get_std_handle,
+    .virtual_alloc = browser_virtual_alloc,
+    .virtual_free = browser_virtual_free,
+    .write_file = browser_write_file,
+    .read_file = browser_read_file,
+    .exit_process = browser_exit_process,
+    .run_on_stack = browser_run_on_stack,
 };
 
 }  // namespace
 
 const Syscalls DEFAULT_SYSCALLS = BROWSER_SYSCALLS;
 Syscalls syscalls = BROWSER_SYSCALLS;
-
-void exit_process(std::uint32_t code) {
-  syscalls.exit_process(code);
-  browser_exit_process(code);
-}
 
 }  // namespace os

@@ -99,20 +99,20 @@ void posix_run_on_stack(std::size_t bytes, void (*body)()) {
 }
 
 constexpr Syscalls POSIX_SYSCALLS = {
-    posix_alloc_console, posix_get_std_handle, posix_virtual_alloc,
-    posix_virtual_free,  posix_write_file,     posix_read_file,
-    posix_exit_process,  posix_run_on_stack,
+    .alloc_console = posix_alloc_console,
+    .get_std_handle = posix_get_std_handle,
+    .virtual_alloc = posix_virtual_alloc,
+    .virtual_free = posix_virtual_free,
+    .write_file = posix_write_file,
+    .read_file = posix_read_file,
+    .exit_process = posix_exit_process,
+    .run_on_stack = posix_run_on_stack,
 };
 
 }  // namespace
 
 const Syscalls DEFAULT_SYSCALLS = POSIX_SYSCALLS;
 Syscalls syscalls = POSIX_SYSCALLS;
-
-void exit_process(std::uint32_t code) {
-  syscalls.exit_process(code);
-  posix_exit_process(code);
-}
 
 // Every POSIX program has its standard streams already.
 void attach_parent_console() {}

@@ -95,20 +95,20 @@ void win32_run_on_stack(std::size_t bytes, void (*body)()) {
 }
 
 constexpr Syscalls WIN32_SYSCALLS = {
-    win32_alloc_console, win32_get_std_handle, win32_virtual_alloc,
-    win32_virtual_free,  win32_write_file,     win32_read_file,
-    win32_exit_process,  win32_run_on_stack,
+    .alloc_console = win32_alloc_console,
+    .get_std_handle = win32_get_std_handle,
+    .virtual_alloc = win32_virtual_alloc,
+    .virtual_free = win32_virtual_free,
+    .write_file = win32_write_file,
+    .read_file = win32_read_file,
+    .exit_process = win32_exit_process,
+    .run_on_stack = win32_run_on_stack,
 };
 
 }  // namespace
 
 const Syscalls DEFAULT_SYSCALLS = WIN32_SYSCALLS;
 Syscalls syscalls = WIN32_SYSCALLS;
-
-void exit_process(std::uint32_t code) {
-  syscalls.exit_process(code);
-  win32_exit_process(code);
-}
 
 // A GUI program has no standard handles unless its starter gave it some
 // (redirected them); started from a console, it writes to that console.
