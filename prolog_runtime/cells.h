@@ -126,8 +126,9 @@ static_assert(sizeof(DynamicClause) == 16);
 
 // How a fact's term was copied into the StoreHeap (term_copy.h), kept
 // beside its slot so that each use renames it the same way: a cell for
-// every cell met along every path, or one per distinct cell. A fresh
-// Arena reads PATH_BY_PATH.
-enum class StoredShape : std::uint8_t { PATH_BY_PATH, SHARED };
+// every cell met along every path (within a few hundred native stack
+// frames, or deeper), or one per distinct cell. A fresh Arena reads
+// PATH_BY_PATH.
+enum class StoredShape : std::uint8_t { PATH_BY_PATH, SHARED, PATH_BY_PATH_DEEP };
 
 }  // namespace prolog

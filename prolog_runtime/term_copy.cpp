@@ -274,6 +274,70 @@ std::int32_t measure(CellRef t, std::int32_t& variables) {
   }
 }
 
+// The native stack frames a path-by-path copy into the store may take
+// before it goes on on the walk stack: the usual fact needs far fewer, and
+// a few KiB of stack are there on every platform (the web page's module
+// included). A fact stored within them is renamed within them too, by
+// the same recursion uncounted, which costs fewer instructions than the
+// walk stack's frames.
+constexpr std::int32_t NATIVE_FRAMES = 256;
+
+template <typename Direction, bool counted>
+CellRef copy_links(CellRef link, std::int32_t n, std::int32_t& variables, std::int32_t frames,
+                   bool& deep);
+
+// The path-by-path copy of t. `counted`: recursive while it may take
+// `frames` more native frames, on the walk stack below that (and `deep`
+// is set); the same cells in the same order either way. Uncounted: all of
+// it recursive, for a term known to fit.
+template <typename Direction, bool counted>
+CellRef copy_path_by_path(CellRef t, std::int32_t& variables, std::int32_t frames, bool& deep) {
+  t = Direction::follow(t);
+  const Cell& cell = Direction::read(t);
+  switch (cell.tag) {
+    case TAG_VAR: {
+      CellRef found = copy_made_of<Direction>(t, variables);
+      return found != NO_CELL ? found : new_copy_of<Direction>(t, variables);
+    }
+    case TAG_CONS: {
+      if (counted && frames == 0) {
+        deep = true;
+        return copy_term<Direction, false>(t, variables);
+      }
+      CellRef head =
+          copy_path_by_path<Direction, counted>(head_of(cell), variables, frames - 1, deep);
+      CellRef tail =
+          copy_path_by_path<Direction, counted>(tail_of(cell), variables, frames - 1, deep);
+      return Direction::make(TAG_CONS, 0, head, tail);
+    }
+    case TAG_STRUCT: {
+      const std::int32_t arity = arity_of(cell);
+      if (counted && arity >= frames) {
+        deep = true;
+        return copy_term<Direction, false>(t, variables);
+      }
+      CellRef chain = copy_links<Direction, counted>(first_link_of(cell), arity, variables,
+                                                     frames - arity, deep);
+      return Direction::make(TAG_STRUCT, functor_of(cell), arity, chain);
+    }
+    default:
+      return Direction::make(cell.tag, constant_of(cell), NO_CELL, NO_CELL);
+  }
+}
+
+// The chain of n argument links from `link`, the rest of the chain first,
+// one native frame a link; each argument may take `frames` more.
+template <typename Direction, bool counted>
+CellRef copy_links(CellRef link, std::int32_t n, std::int32_t& variables, std::int32_t frames,
+                   bool& deep) {
+  if (n == 0) return NO_CELL;
+  const Cell& cell = Direction::read(link);
+  CellRef rest = copy_links<Direction, counted>(next_link_of(cell), n - 1, variables, frames, deep);
+  CellRef argument =
+      copy_path_by_path<Direction, counted>(argument_of(cell), variables, frames, deep);
+  return Direction::make(TAG_ARG, 0, argument, rest);
+}
+
 }  // namespace
 
 StoredTerm copy_to_store(CellRef t) {
@@ -283,7 +347,9 @@ StoredTerm copy_to_store(CellRef t) {
   if (cells == UNSTORABLE) return StoredTerm{NO_CELL, StoredShape::PATH_BY_PATH};
   std::int32_t variables = 0;
   if (cells + measured_variables <= STORE_HEAP_CELLS - runtime.run.store_top) {
-    return StoredTerm{copy_term<IntoStore, false>(t, variables), StoredShape::PATH_BY_PATH};
+    bool deep = false;
+    CellRef term = copy_path_by_path<IntoStore, true>(t, variables, NATIVE_FRAMES, deep);
+    return StoredTerm{term, deep ? StoredShape::PATH_BY_PATH_DEEP : StoredShape::PATH_BY_PATH};
   }
   begin_walk(CellTable::QUERY_JOINED);
   return StoredTerm{copy_term<IntoStore, true>(t, variables), StoredShape::SHARED};
@@ -295,7 +361,15 @@ StoredTerm copy_to_store(CellRef t) {
 // own; one stored shared is renamed once per stored cell.
 CellRef rename_from_store(CellRef t, StoredShape shape) {
   std::int32_t variables = 0;
-  if (shape == StoredShape::PATH_BY_PATH) return copy_term<OutOfStore, false>(t, variables);
+  bool deep = false;
+  switch (shape) {
+    case StoredShape::PATH_BY_PATH:
+      return copy_path_by_path<OutOfStore, false>(t, variables, NATIVE_FRAMES, deep);
+    case StoredShape::PATH_BY_PATH_DEEP:
+      return copy_term<OutOfStore, false>(t, variables);
+    case StoredShape::SHARED:
+      break;
+  }
   begin_walk(CellTable::STORE_RENAMED);
   return copy_term<OutOfStore, true>(t, variables);
 }
