@@ -24,6 +24,7 @@
 # (session/gathered_console.cpp), an experiment that prices unbuffered output.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+. scripts/cmake_build.sh
 build=${1:-build}
 runs=${RUNS:-30}
 pin_cpu=${PIN_CPU-$(($(nproc) - 1))}
@@ -35,9 +36,8 @@ if [ "${INSTALL:-0}" = 1 ]; then
   . scripts/deps.sh
   install_missing "${BENCH_PACKAGES[@]}"
 fi
-[ -f "$build/build.ninja" ] || cmake -S . -B "$build" -G Ninja >/dev/null
-cmake --build "$build" --target prolog_runtime session_driver empty_program \
-  prompt_echo prolog_runtime_gathered >/dev/null
+cmake_build "$build" -- prolog_runtime session_driver empty_program prompt_echo \
+  prolog_runtime_gathered >/dev/null
 tools=$build/bench/session
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

@@ -8,10 +8,10 @@
 # stay so cannot be reached.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+. scripts/cmake_build.sh
 build=build-fuzz-cov
-cmake -S . -B "$build" -G Ninja -DCMAKE_C_COMPILER=clang \
-  -DCMAKE_CXX_COMPILER=clang++ -DBUILD_FUZZER=ON -DFUZZ_COVERAGE=ON >/dev/null
-cmake --build "$build" --target prolog_fuzz prolog_fuzz_seeds >/dev/null
+cmake_build "$build" -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DBUILD_FUZZER=ON \
+  -DFUZZ_COVERAGE=ON -- prolog_fuzz prolog_fuzz_seeds >/dev/null
 
 dirs=()
 for dir in "${@:-fuzz/corpus $build/fuzz/seeds}"; do

@@ -11,6 +11,7 @@
 # build-fuzz/fuzz/findings/ and fails the run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+. scripts/cmake_build.sh
 keep=0
 if [ "${1:-}" = --keep ]; then
   keep=1
@@ -20,9 +21,8 @@ seconds=${1:-120}
 shift || true
 
 build=build-fuzz
-cmake -S . -B "$build" -G Ninja -DCMAKE_C_COMPILER=clang \
-  -DCMAKE_CXX_COMPILER=clang++ -DBUILD_FUZZER=ON >/dev/null
-cmake --build "$build" --target prolog_fuzz prolog_fuzz_speed prolog_fuzz_seeds
+cmake_build "$build" -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DBUILD_FUZZER=ON \
+  -- prolog_fuzz prolog_fuzz_speed prolog_fuzz_seeds
 
 dict=$PWD/fuzz/prolog.dict
 kept=$PWD/fuzz/corpus

@@ -16,6 +16,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/deps.sh
+. scripts/cmake_build.sh
 
 ALL_KINDS=(deb tar.gz win32 win64 web)
 usage() {
@@ -41,7 +42,6 @@ done
 wanted() { [[ " ${kinds[*]} " == *" $1 "* ]]; }
 
 dist=$(mkdir -p "${folder:-dist}" && cd "${folder:-dist}" && pwd)
-jobs=$(nproc)
 
 # package BUILD_DIR GENERATORS [cmake options...]: configures and builds
 # BUILD_DIR and packs it with CPack's GENERATORS (e.g. "DEB;TGZ").
@@ -49,8 +49,7 @@ package() {
   local dir=$1 generators=$2
   shift 2
   echo "=== $dir: packages"
-  cmake -S . -B "$dir" -G Ninja --no-warn-unused-cli -DWARNINGS_AS_ERRORS=ON "$@" >/dev/null
-  cmake --build "$dir" -j "$jobs"
+  cmake_build "$dir" --no-warn-unused-cli -DWARNINGS_AS_ERRORS=ON "$@"
   (cd "$dir" && cpack -G "$generators" -B "$dist" >/dev/null)
 }
 

@@ -4,6 +4,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/deps.sh
+. scripts/cmake_build.sh
 install_missing "${BUILD_PACKAGES[@]}"
 install_missing "${QT_PACKAGES[@]}"
 install_missing "${MAN_PACKAGES[@]}"
@@ -14,8 +15,7 @@ build_and_test() {  # build_and_test DIR [cmake options...]
   local dir=$1
   shift
   echo "=== $dir"
-  cmake -S . -B "$dir" -G Ninja -DWARNINGS_AS_ERRORS=ON "$@" >/dev/null
-  cmake --build "$dir" -j "$jobs"
+  cmake_build "$dir" -DWARNINGS_AS_ERRORS=ON "$@"
   ctest --test-dir "$dir" --output-on-failure -j "$jobs"
 }
 

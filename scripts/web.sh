@@ -10,6 +10,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/deps.sh
+. scripts/cmake_build.sh
 install_missing "${WEB_PACKAGES[@]}"
 
 # emscripten 3.1.6's JavaScript optimizer needs acorn and the other Debian
@@ -17,9 +18,8 @@ install_missing "${WEB_PACKAGES[@]}"
 # newer one, say) does not look for on its own.
 export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
 
-emcmake cmake -S . -B build-web -G Ninja -DCMAKE_BUILD_TYPE=Release \
-  -DWARNINGS_AS_ERRORS=ON >/dev/null
-cmake --build build-web -j "$(nproc)"
+cmake_build build-web -DCMAKE_TOOLCHAIN_FILE=/usr/share/emscripten/cmake/Modules/Platform/Emscripten.cmake \
+  -DCMAKE_BUILD_TYPE=Release -DWARNINGS_AS_ERRORS=ON
 ls -l build-web/index.html build-web/site
 [ "${1:-}" = --no-tests ] && exit 0
 

@@ -26,6 +26,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/deps.sh
+. scripts/cmake_build.sh
 . scripts/wine.sh
 
 case ${1:-both} in
@@ -36,8 +37,6 @@ case ${1:-both} in
 esac
 install_missing "${BUILD_PACKAGES[@]}" "${WINDOWS_BUILD_PACKAGES[@]}" \
   "${WINE64_PACKAGES[@]}" "${WINE_DISPLAY_PACKAGES[@]}" "${PROBE_32BIT_PACKAGES[@]}"
-
-jobs=$(nproc)
 
 echo "=== SQLite source for orvexqt5.dll"
 sqlite_log=$(mktemp)
@@ -51,18 +50,14 @@ fi
 rm -f "$sqlite_log"
 
 echo "=== build (native tests)"
-cmake -S . -B build -G Ninja -DWARNINGS_AS_ERRORS=ON >/dev/null
-cmake --build build -j "$jobs"
+cmake_build build -DWARNINGS_AS_ERRORS=ON
 
 # build_windows DIR TOOLCHAIN: configures (showing where orvexqt5.dll's
 # SQLite came from) and builds.
 build_windows() {
   echo "=== $1"
-  cmake -S . -B "$1" -G Ninja -DWARNINGS_AS_ERRORS=ON \
-    -DCMAKE_TOOLCHAIN_FILE="cmake/$2" -DORVEXQT5_SQLITE_DIR="$sqlite_dir" \
-    -DORVEXQT5_LIBRARY="$window_library" |
-    { [ "$window_library" = recording ] || grep '^-- orvexqt5' || true; }
-  cmake --build "$1" -j "$jobs"
+  cmake_build "$1" -DWARNINGS_AS_ERRORS=ON -DCMAKE_TOOLCHAIN_FILE="cmake/$2" \
+    -DORVEXQT5_SQLITE_DIR="$sqlite_dir" -DORVEXQT5_LIBRARY="$window_library"
 }
 
 # check_images DIR FORMAT MACHINE OBJDUMP: every program and the library in
