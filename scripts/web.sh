@@ -23,6 +23,13 @@ cmake_build build-web -DCMAKE_TOOLCHAIN_FILE=/usr/share/emscripten/cmake/Modules
 ls -l build-web/index.html build-web/site
 [ "${1:-}" = --no-tests ] && exit 0
 
+# The transcript cases for the module's tests, as tests/transcripts' reader
+# reads them: its export tool, built with the host's compiler (this build
+# is emscripten's).
+g++ -std=c++20 -O1 -o build-web/transcript_export \
+  tests/transcripts/transcript_export.cpp tests/transcripts/transcript.cpp
+build-web/transcript_export json tests/transcripts/cases build-web/transcripts.json
+
 # What the browser tests use, pinned in tests/web/package.json: puppeteer-core,
 # which drives Debian's Chromium, and the accessibility engine axe-core.
 # npm installs them from its registry where that can be had; otherwise the

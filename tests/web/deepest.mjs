@@ -4,20 +4,14 @@
 // line spells at most about 1300 levels) and walk them every way. The
 // solver still recurses once per goal of a branch; the sessions below go
 // as deep as the QueryHeap and a line allow.
-import { readFileSync } from 'node:fs';
-import path from 'node:path';
-
-import { parseTranscript } from './transcript.mjs';
-
-const casesDir = path.resolve(path.dirname(new URL(import.meta.url).pathname),
-  '../transcripts/cases');
+import { transcripts } from './transcript.mjs';
 
 export const DEEP_TRANSCRIPTS = [
   'deep_term_through_stored_facts',
   'deep_term_from_chained_renamings',
   'deep_lists_nested_in_heads',
   'cyclic_terms_walked_as_deep_as_the_cells_in_use',
-].map((name) => ({ name, script: parseTranscript(readFileSync(path.join(casesDir, `${name}.txt`), 'utf8')) }));
+].map((name) => ({ name, script: transcripts().get(name) }));
 
 // Typed lines, and how the answer to the last one ends.
 export const DEEPEST_GOALS = [

@@ -4,18 +4,15 @@
 // an exit, taking a session up from its lasting image, and the module's
 // own stack at the deepest queries.
 import assert from 'node:assert/strict';
-import { readFileSync, readdirSync } from 'node:fs';
 import { createRequire } from 'node:module';
 import path from 'node:path';
 import { describe, test, before } from 'node:test';
 
 import { DEEPEST_GOALS, DEEP_TRANSCRIPTS } from './deepest.mjs';
 import { bytesOf, gatheringSession, loadModule, moduleDir, runTranscript } from './module.mjs';
-import { expectedOutput, parseTranscript } from './transcript.mjs';
+import { expectedOutput, transcripts } from './transcript.mjs';
 
 const require = createRequire(import.meta.url);
-const casesDir = path.resolve(path.dirname(new URL(import.meta.url).pathname),
-  '../transcripts/cases');
 const BANNER = 'Interactive PROLOG runtime\r\n';
 // Each group's time limit. A query that hangs inside the module holds the
 // thread, which no limit of node's can break: scripts/web.sh runs the
@@ -39,9 +36,8 @@ function typed(lines) {
 }
 
 describe('transcripts', GROUP_TIMEOUT, () => {
-  for (const file of readdirSync(casesDir).filter((f) => f.endsWith('.txt')).sort()) {
-    test(file.replace(/\.txt$/, ''), () => {
-      const script = parseTranscript(readFileSync(path.join(casesDir, file), 'utf8'));
+  for (const [name, script] of transcripts()) {
+    test(name, () => {
       const run = runTranscript(module, script);
       assert.equal(shown(run.output), shown(expectedOutput(script)));
       assert.equal(run.exitCode, script.exitCode);
