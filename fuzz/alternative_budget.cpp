@@ -33,13 +33,13 @@ void charge_alternative() {
     std::fprintf(stderr, "the QueryHeap fell %d cells below an open frame\n", -taken);
     std::abort();
   }
-  fuzz_input::charge(ALTERNATIVE_UNITS + static_cast<std::uint32_t>(taken));
+  fuzz::input::charge(ALTERNATIVE_UNITS + static_cast<std::uint32_t>(taken));
 }
 
 }  // namespace
 
-namespace fuzz_budget {
+namespace fuzz::budget {
 
 void charge_every_alternative() { test_hooks::before_pop_frame = charge_alternative; }
 
-}  // namespace fuzz_budget
+}  // namespace fuzz::budget

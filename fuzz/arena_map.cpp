@@ -8,7 +8,7 @@
 
 #include "arena.h"
 
-namespace fuzz_arena {
+namespace fuzz::arena {
 
 namespace {
 
@@ -38,4 +38,4 @@ void clear_regions() {
   }
 }
 
-}  // namespace fuzz_arena
+}  // namespace fuzz::arena

@@ -4,7 +4,7 @@
 // index run past the end of a region that a gap follows.
 #pragma once
 
-namespace fuzz_arena {
+namespace fuzz::arena {
 
 // REQUIRES: the runtime set up. Called once.
 void poison_gaps();
@@ -12,4 +12,4 @@ void poison_gaps();
 // Zeroes every region, as virtual_alloc hands the block out.
 void clear_regions();
 
-}  // namespace fuzz_arena
+}  // namespace fuzz::arena

@@ -2,7 +2,7 @@
 
 #include "exit_landing.h"
 
-namespace fuzz_input {
+namespace fuzz::input {
 
 namespace {
 
@@ -22,7 +22,7 @@ void start() { budget = BUDGET_UNITS; }
 
 void charge(std::uint32_t units) {
   budget -= units;
-  if (budget < 0) exit_landing::land();
+  if (budget < 0) os::exit_landing::land();
 }
 
-}  // namespace fuzz_input
+}  // namespace fuzz::input

@@ -14,7 +14,7 @@
 
 #include <cstdint>
 
-namespace fuzz_input {
+namespace fuzz::input {
 
 // Gives a new input its full budget.
 void start();
@@ -22,4 +22,4 @@ void start();
 // Spends `units` of the budget, landing once it is gone.
 void charge(std::uint32_t units);
 
-}  // namespace fuzz_input
+}  // namespace fuzz::input

@@ -35,7 +35,7 @@ os::Handle same_handle(std::int32_t which) { return which; }
 
 bool sink_write_file(os::Handle, const void* data, std::uint32_t length,
                      std::uint32_t* written) {
-  fuzz_input::charge(1);
+  fuzz::input::charge(1);
   const char* bytes = static_cast<const char*>(data);
   for (std::uint32_t done = 0; done < length; done += sizeof sink) {
     std::uint32_t n = length - done < sizeof sink ? length - done : sizeof sink;
@@ -66,7 +66,7 @@ void land_on_exit(std::uint32_t code) {
     std::fprintf(stderr, "exit_process(%u): no exit code of the runtime\n", code);
     std::abort();
   }
-  exit_landing::land();
+  os::exit_landing::land();
 }
 
 // The fuzz entry already runs on a stack sized for the solver.
@@ -74,7 +74,7 @@ void run_here(std::size_t, void (*body)()) { body(); }
 
 }  // namespace
 
-namespace fuzz_platform {
+namespace fuzz::platform {
 
 void install() {
   os::syscalls = os::Syscalls{
@@ -89,4 +89,4 @@ void install() {
   };
 }
 
-}  // namespace fuzz_platform
+}  // namespace fuzz::platform

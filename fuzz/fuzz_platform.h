@@ -4,9 +4,9 @@
 // replaced (fuzz_platform.cpp).
 #pragma once
 
-namespace fuzz_platform {
+namespace fuzz::platform {
 
 // Replaces the entries. REQUIRES: called once, before setup_runtime.
 void install();
 
-}  // namespace fuzz_platform
+}  // namespace fuzz::platform

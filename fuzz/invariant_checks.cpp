@@ -7,7 +7,7 @@
 #include "bindings.h"
 #include "clause_store.h"
 
-namespace fuzz_checks {
+namespace fuzz::checks {
 
 namespace {
 
@@ -110,4 +110,4 @@ void check_after_line(const char* line) {
   check_new_facts(line);
 }
 
-}  // namespace fuzz_checks
+}  // namespace fuzz::checks

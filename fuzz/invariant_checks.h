@@ -5,7 +5,7 @@
 // message naming it and the line.
 #pragma once
 
-namespace fuzz_checks {
+namespace fuzz::checks {
 
 // Forgets the facts checked so far, for an input that starts afresh.
 void start_input();
@@ -13,4 +13,4 @@ void start_input();
 // REQUIRES: the line's query has been answered and left nothing running.
 void check_after_line(const char* line);
 
-}  // namespace fuzz_checks
+}  // namespace fuzz::checks

@@ -31,7 +31,7 @@ using namespace prolog;
 void answer_text(const std::uint8_t* text, std::size_t length) {
   answer_read(take_read(reinterpret_cast<const char*>(text),
                         static_cast<std::uint32_t>(length)));
-  fuzz_checks::check_after_line(runtime.arena.input_line);
+  fuzz::checks::check_after_line(runtime.arena.input_line);
 }
 
 // Splits the input at line feeds; a line longer than one read arrives as
@@ -51,23 +51,23 @@ void answer_lines(const std::uint8_t* data, std::size_t size) {
 }
 
 // A capacity running out ends the input, as it ends the process.
-void end_input(Capacity) { exit_landing::land(); }
+void end_input(Capacity) { os::exit_landing::land(); }
 
 void start_fresh() {
-  fuzz_arena::clear_regions();
+  fuzz::arena::clear_regions();
   reset_runtime();
-  fuzz_checks::start_input();
+  fuzz::checks::start_input();
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char*** argv) {
-  fuzz_stack::ensure_solver_stack(*argv);
-  fuzz_platform::install();
+  fuzz::stack::ensure_solver_stack(*argv);
+  fuzz::platform::install();
   setup_runtime();
   set_exhausted_handler(end_input);
-  fuzz_budget::charge_every_alternative();
-  fuzz_arena::poison_gaps();
+  fuzz::budget::charge_every_alternative();
+  fuzz::arena::poison_gaps();
   return 0;
 }
 
@@ -75,8 +75,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char*** argv) {
 // as they would end the process.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   start_fresh();
-  fuzz_input::start();
+  fuzz::input::start();
   auto answer = [data, size] { answer_lines(data, size); };
-  exit_landing::run(answer);
+  os::exit_landing::run(answer);
   return 0;
 }

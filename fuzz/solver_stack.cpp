@@ -9,7 +9,7 @@
 
 #include "capacities.h"
 
-namespace fuzz_stack {
+namespace fuzz::stack {
 
 void ensure_solver_stack(char** argv) {
   const rlim_t SOLVER_STACK_BYTES = prolog::SOLVER_STACK_BYTES;
@@ -30,4 +30,4 @@ void ensure_solver_stack(char** argv) {
   std::abort();
 }
 
-}  // namespace fuzz_stack
+}  // namespace fuzz::stack

@@ -1,7 +1,7 @@
 // The stack the fuzz entry runs the runtime on.
 #pragma once
 
-namespace fuzz_stack {
+namespace fuzz::stack {
 
 // The reader, the solver, the store copier and the writer recurse natively,
 // as deep as the capacities let a term or a goal chain go; the program gives
@@ -15,4 +15,4 @@ namespace fuzz_stack {
 // REQUIRES: `argv` is the fuzzer's own argument vector.
 void ensure_solver_stack(char** argv);
 
-}  // namespace fuzz_stack
+}  // namespace fuzz::stack

@@ -4,6 +4,6 @@
 #include "sequence.h"
 
 int main() {
-  no_memory::install();
+  os::no_memory::install();
   gui_db_app::run();
 }

@@ -4,7 +4,7 @@
 #include "no_memory.h"
 
 int main() {
-  no_memory::install();
+  os::no_memory::install();
   prolog::run_program();
   return 0;
 }

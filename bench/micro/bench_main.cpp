@@ -5,7 +5,7 @@
 #include "null_sink.h"
 
 int main(int argc, char** argv) {
-  null_sink::install();
+  bench::null_sink::install();
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   benchmark::RunSpecifiedBenchmarks();

@@ -12,7 +12,7 @@ int null_fd = -1;
 std::uint64_t writes = 0;
 
 os::Handle null_get_std_handle(std::int32_t which) {
-  if (which == os::STD_OUTPUT_HANDLE) return null_sink::fd();
+  if (which == os::STD_OUTPUT_HANDLE) return bench::null_sink::fd();
   return os::DEFAULT_SYSCALLS.get_std_handle(which);
 }
 
@@ -24,7 +24,7 @@ bool counted_write_file(os::Handle h, const void* data, std::uint32_t length,
 
 }  // namespace
 
-namespace null_sink {
+namespace bench::null_sink {
 
 void install() {
   os::syscalls.get_std_handle = null_get_std_handle;
@@ -38,4 +38,4 @@ int fd() {
 
 std::uint64_t write_count() { return writes; }
 
-}  // namespace null_sink
+}  // namespace bench::null_sink

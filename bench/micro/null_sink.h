@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-namespace null_sink {
+namespace bench::null_sink {
 
 // Replaces the standard handles and the write entry of the platform's
 // table. REQUIRES: called before the runtime is set up.
@@ -15,4 +15,4 @@ int fd();
 // write_file calls since the process started.
 std::uint64_t write_count();
 
-}  // namespace null_sink
+}  // namespace bench::null_sink

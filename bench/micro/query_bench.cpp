@@ -16,9 +16,9 @@ constexpr const char* ANCESTOR_QUERY = "ancestor(X, Y).";
 
 // The writes one answer to the placed text makes.
 std::uint64_t writes_of_one_answer() {
-  std::uint64_t before = null_sink::write_count();
+  std::uint64_t before = bench::null_sink::write_count();
   prolog::answer_query_line();
-  return null_sink::write_count() - before;
+  return bench::null_sink::write_count() - before;
 }
 
 void time_answers(benchmark::State& state) {
@@ -38,7 +38,7 @@ void BM_write_floor_of_ancestor(benchmark::State& state) {
   bench::fresh_runtime();
   bench::place_text(ANCESTOR_QUERY);
   std::uint64_t writes = writes_of_one_answer();
-  const int fd = null_sink::fd();
+  const int fd = bench::null_sink::fd();
   for (auto _ : state) {
     for (std::uint64_t k = 0; k < writes; ++k) {
       benchmark::DoNotOptimize(::write(fd, "X = ", 4));

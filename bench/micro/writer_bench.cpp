@@ -12,10 +12,10 @@ namespace {
 using namespace prolog;
 
 void time_writes(benchmark::State& state, CellRef t) {
-  std::uint64_t before = null_sink::write_count();
+  std::uint64_t before = bench::null_sink::write_count();
   for (auto _ : state) write_term(t);
   state.counters["writes"] = benchmark::Counter(
-      static_cast<double>(null_sink::write_count() - before),
+      static_cast<double>(bench::null_sink::write_count() - before),
       benchmark::Counter::kAvgIterations);
 }
 

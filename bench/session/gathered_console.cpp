@@ -56,7 +56,7 @@ void flushing_exit_process(std::uint32_t code) {
 
 }  // namespace
 
-void gathered_console::install() {
+void bench::gathered_console::install() {
   os::syscalls.write_file = gathering_write_file;
   os::syscalls.read_file = flushing_read_file;
   os::syscalls.exit_process = flushing_exit_process;

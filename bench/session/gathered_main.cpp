@@ -4,7 +4,7 @@
 #include "gathered_console.h"
 
 int main() {
-  gathered_console::install();
+  bench::gathered_console::install();
   prolog::run_program();
   return 0;
 }

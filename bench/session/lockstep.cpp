@@ -12,7 +12,7 @@
 
 #include "child_process.h"
 
-namespace lockstep {
+namespace bench::lockstep {
 
 namespace {
 
@@ -123,4 +123,4 @@ RunResult run_session(const std::vector<std::string>& command,
   return result;
 }
 
-}  // namespace lockstep
+}  // namespace bench::lockstep

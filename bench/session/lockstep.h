@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-namespace lockstep {
+namespace bench::lockstep {
 
 struct RunResult {
   bool completed = false;  // exited by itself within the time limit
@@ -28,4 +28,4 @@ RunResult run_session(const std::vector<std::string>& command,
                       const std::vector<std::string>& lines,
                       const std::string& prompt, int timeout_ms);
 
-}  // namespace lockstep
+}  // namespace bench::lockstep

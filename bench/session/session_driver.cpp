@@ -70,9 +70,9 @@ double median(std::vector<double> values) {
   return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
-lockstep::RunResult run_checked(const Options& o,
+bench::lockstep::RunResult run_checked(const Options& o,
                                 const std::vector<std::string>& lines) {
-  lockstep::RunResult r = lockstep::run_session(o.command, lines, o.prompt, TIMEOUT_MS);
+  bench::lockstep::RunResult r = bench::lockstep::run_session(o.command, lines, o.prompt, TIMEOUT_MS);
   if (!r.completed || r.exit_code != 0) {
     std::cerr << "session_driver: " << o.command[0]
               << (r.completed ? " exited with " + std::to_string(r.exit_code)
@@ -95,7 +95,7 @@ int main(int argc, char** argv) {
   std::vector<double> cpu;
   long peak_rss_kb = 0;
   for (int k = 0; k < o.runs; ++k) {
-    lockstep::RunResult r = run_checked(o, lines);
+    bench::lockstep::RunResult r = run_checked(o, lines);
     if (k == 0 && !o.transcript.empty()) {
       std::ofstream(o.transcript, std::ios::binary) << r.output;
     }

@@ -16,8 +16,8 @@ namespace {
 std::vector<std::string> writes() {
   std::vector<std::string> pieces;
   std::size_t at = 0;
-  for (std::size_t size : fake_console::write_sizes()) {
-    pieces.push_back(fake_console::output().substr(at, size));
+  for (std::size_t size : os::fake_console::write_sizes()) {
+    pieces.push_back(os::fake_console::output().substr(at, size));
     at += size;
   }
   return pieces;
@@ -26,8 +26,8 @@ std::vector<std::string> writes() {
 class DemoOutput : public testing::Test {
  protected:
   void SetUp() override {
-    fake_console::install();
-    fake_console::reset();
+    os::fake_console::install();
+    os::fake_console::reset();
   }
 };
 

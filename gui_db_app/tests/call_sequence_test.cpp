@@ -8,7 +8,7 @@
 
 #include "recorded_run.h"
 
-namespace gui_db_app_tests {
+namespace gui_db_app_test {
 namespace {
 
 using test_support::describe;
@@ -191,4 +191,4 @@ TEST(GuiDbAppCalls, DatabaseTextsArePassedAsTheirExactBytes) {
 }
 
 }  // namespace
-}  // namespace gui_db_app_tests
+}  // namespace gui_db_app_test

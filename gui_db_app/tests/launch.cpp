@@ -5,7 +5,7 @@
 
 #include "child_process.h"
 
-namespace gui_db_app_tests {
+namespace gui_db_app_test {
 
 namespace {
 
@@ -64,4 +64,4 @@ std::string why_no_window_library() {
   return {};
 }
 
-}  // namespace gui_db_app_tests
+}  // namespace gui_db_app_test

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-namespace gui_db_app_tests {
+namespace gui_db_app_test {
 
 struct Launch {
   std::vector<std::string> command;
@@ -38,4 +38,4 @@ bool launched_with_display();
 // screen, so it needs none.)
 std::string why_no_window_library();
 
-}  // namespace gui_db_app_tests
+}  // namespace gui_db_app_test

@@ -15,7 +15,7 @@
 #include "launch.h"
 #include "scratch_dir.h"
 
-namespace gui_db_app_tests {
+namespace gui_db_app_test {
 namespace {
 
 // What password_probe passes.
@@ -78,4 +78,4 @@ TEST(PasswordIsNeverWritten, WindowLibraryShowsItsLength) {
 }
 
 }  // namespace
-}  // namespace gui_db_app_tests
+}  // namespace gui_db_app_test

@@ -5,7 +5,7 @@
 #include "launch.h"
 #include "scratch_dir.h"
 
-namespace gui_db_app_tests {
+namespace gui_db_app_test {
 
 namespace {
 
@@ -38,4 +38,4 @@ RecordedRun run_recorded(const Script& script, const std::string& program,
           read_lines(work.file("calls.log"))};
 }
 
-}  // namespace gui_db_app_tests
+}  // namespace gui_db_app_test

@@ -8,7 +8,7 @@
 
 #include "child_process.h"
 
-namespace gui_db_app_tests {
+namespace gui_db_app_test {
 
 // The recording library's answers for one run.
 struct Script {
@@ -29,4 +29,4 @@ RecordedRun run_recorded(const Script& script,
                          const std::string& program = "gui_db_app",
                          const std::vector<std::string>& arguments = {});
 
-}  // namespace gui_db_app_tests
+}  // namespace gui_db_app_test

@@ -7,7 +7,7 @@
 #include <string>
 #include <system_error>
 
-namespace gui_db_app_tests {
+namespace gui_db_app_test {
 
 class ScratchDir {
  public:
@@ -31,4 +31,4 @@ class ScratchDir {
   std::string path_;
 };
 
-}  // namespace gui_db_app_tests
+}  // namespace gui_db_app_test

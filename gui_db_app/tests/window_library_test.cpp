@@ -18,7 +18,7 @@
 #include "launch.h"
 #include "scratch_dir.h"
 
-namespace gui_db_app_tests {
+namespace gui_db_app_test {
 namespace {
 
 using test_support::describe;
@@ -271,4 +271,4 @@ TEST(GuiDbAppWithoutDisplay, LibraryDoesNotStartSaysWhyAndMakesNoDatabase) {
 }
 
 }  // namespace
-}  // namespace gui_db_app_tests
+}  // namespace gui_db_app_test

@@ -20,7 +20,7 @@
 
 namespace {
 
-using orvex_win32::ControlId;
+using orvex::win32::ControlId;
 
 constexpr char TITLE[] = "vEduv Qt5 Console / DEBUG";
 // The window class of an open popup menu.
@@ -177,14 +177,14 @@ int main(int argc, char** argv) {
     fail(std::string("no window titled '") + TITLE + "'");
   }
   if (!wait_for([&] {
-        return part_text(window, orvex_win32::STATUS_ID) ==
+        return part_text(window, orvex::win32::STATUS_ID) ==
                orvex::PROGRAM_FINISHED;
       })) {
     fail("the status bar never says the program finished");
   }
-  expect_text("the middle", part_text(window, orvex_win32::STATE_ID),
+  expect_text("the middle", part_text(window, orvex::win32::STATE_ID),
               "./DATA closed");
-  HWND pane = GetDlgItem(window, orvex_win32::DEBUG_PANE_ID);
+  HWND pane = GetDlgItem(window, orvex::win32::DEBUG_PANE_ID);
   if (IsWindowVisible(pane)) fail("the debug pane is shown");
   if (text_of(pane).find("ZOdudUdMarkProgramFinished()") == std::string::npos) {
     fail("the debug pane lacks the calls: '" + text_of(pane) + "'");

@@ -15,7 +15,7 @@
 #include "launch.h"
 #include "scratch_dir.h"
 
-namespace gui_db_app_tests {
+namespace gui_db_app_test {
 namespace {
 
 using test_support::describe;
@@ -47,4 +47,4 @@ TEST(GuiDbAppWindow, EachWayOfClosingEndsTheProgramWithCodeZero) {
 }
 
 }  // namespace
-}  // namespace gui_db_app_tests
+}  // namespace gui_db_app_test

@@ -12,7 +12,7 @@
 
 #include "window_content.h"
 
-namespace orvex_qt {
+namespace orvex::qt {
 
 MainWindow::MainWindow(const QString& title)
     : state_(new QLabel(QString::fromLatin1(orvex::NO_DATABASE_OPEN), this)),
@@ -60,4 +60,4 @@ void MainWindow::closeEvent(QCloseEvent* event) {
   event->accept();
 }
 
-}  // namespace orvex_qt
+}  // namespace orvex::qt

@@ -18,7 +18,7 @@ class QDockWidget;
 class QLabel;
 class QPlainTextEdit;
 
-namespace orvex_qt {
+namespace orvex::qt {
 
 class MainWindow : public QMainWindow {
  public:
@@ -49,4 +49,4 @@ class MainWindow : public QMainWindow {
   bool close_requested_ = false;
 };
 
-}  // namespace orvex_qt
+}  // namespace orvex::qt

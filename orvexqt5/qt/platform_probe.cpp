@@ -8,7 +8,7 @@
 #include <cerrno>
 #include <cstring>
 
-namespace orvex_qt {
+namespace orvex::qt {
 
 namespace {
 
@@ -103,4 +103,4 @@ std::string why_no_platform() {
   return "Qt's platform could not start";
 }
 
-}  // namespace orvex_qt
+}  // namespace orvex::qt

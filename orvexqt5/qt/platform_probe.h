@@ -7,9 +7,9 @@
 
 #include <string>
 
-namespace orvex_qt {
+namespace orvex::qt {
 
 // Empty when Qt's platform starts here, else why not, in one line.
 std::string why_no_platform();
 
-}  // namespace orvex_qt
+}  // namespace orvex::qt

@@ -8,7 +8,7 @@
 
 #include "database_file.h"
 
-namespace orvex_qt {
+namespace orvex::qt {
 
 namespace {
 
@@ -59,9 +59,9 @@ class QtDatabaseFile final : public orvex::DatabaseFile {
 
 }  // namespace
 
-}  // namespace orvex_qt
+}  // namespace orvex::qt
 
 std::unique_ptr<orvex::DatabaseFile> orvex::new_database_file(
     const std::string& name) {
-  return std::make_unique<orvex_qt::QtDatabaseFile>(name);
+  return std::make_unique<orvex::qt::QtDatabaseFile>(name);
 }

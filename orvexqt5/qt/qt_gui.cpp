@@ -7,7 +7,7 @@
 #include "main_window.h"
 #include "platform_probe.h"
 
-namespace orvex_qt {
+namespace orvex::qt {
 
 namespace {
 
@@ -68,13 +68,13 @@ class QtGui final : public orvex::Gui {
 
 }  // namespace
 
-}  // namespace orvex_qt
+}  // namespace orvex::qt
 
 // Qt ends the process when its platform cannot start (no display, one that
 // does not answer, a platform it does not have), so that is tried first.
 std::unique_ptr<orvex::Gui> orvex::start_gui(const std::string& title,
                                              std::string* why_not) {
-  *why_not = orvex_qt::why_no_platform();
+  *why_not = orvex::qt::why_no_platform();
   if (!why_not->empty()) return nullptr;
-  return std::make_unique<orvex_qt::QtGui>(title);
+  return std::make_unique<orvex::qt::QtGui>(title);
 }

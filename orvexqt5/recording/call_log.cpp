@@ -4,7 +4,7 @@
 
 #include "script.h"
 
-namespace orvex_recording {
+namespace orvex::recording {
 
 void log_call(const std::string& line) {
   const char* path = log_path();
@@ -16,4 +16,4 @@ void log_call(const std::string& line) {
   std::fclose(log);
 }
 
-}  // namespace orvex_recording
+}  // namespace orvex::recording

@@ -5,11 +5,11 @@
 
 #include <string>
 
-namespace orvex_recording {
+namespace orvex::recording {
 
 // Appends `line` and a newline to the log file, if one is set. The file is
 // closed again at once, so the line survives a process that ends without
 // running any clean-up.
 void log_call(const std::string& line);
 
-}  // namespace orvex_recording
+}  // namespace orvex::recording

@@ -14,7 +14,7 @@ namespace {
 
 using orvex::call_line;
 using orvex::with_result;
-using orvex_recording::log_call;
+using orvex::recording::log_call;
 
 // Distinct handles, so a session passed where a database belongs shows in
 // the log.
@@ -49,7 +49,7 @@ std::int32_t log_database_call(const char* function, std::uint32_t database) {
 extern "C" {
 
 std::int32_t ORVEXQT5_CALL ZOdudUdInitialize(const char* title) {
-  std::int32_t result = orvex_recording::init_result();
+  std::int32_t result = orvex::recording::init_result();
   std::int32_t length = title ? static_cast<std::int32_t>(std::strlen(title)) : 0;
   log_call(with_result(call_line(__func__, {orvex::quoted_text(title, length)}),
                        result));
@@ -74,7 +74,7 @@ void ORVEXQT5_CALL ZOdudUdProcessEvents() {
 
 std::int32_t ORVEXQT5_CALL ZOdudUdShutdownRequested() {
   ++shutdown_requests_asked;
-  std::int32_t at = orvex_recording::shutdown_at();
+  std::int32_t at = orvex::recording::shutdown_at();
   std::int32_t result = at > 0 && shutdown_requests_asked >= at ? 1 : 0;
   log_call(with_result(call_line(__func__), result));
   return result;
@@ -148,7 +148,7 @@ void ORVEXQT5_CALL ZOdudUdMarkProgramFinished() {
 }
 
 std::int32_t ORVEXQT5_CALL ZOdudUdExec() {
-  std::int32_t result = orvex_recording::exec_result();
+  std::int32_t result = orvex::recording::exec_result();
   log_call(with_result(call_line(__func__), result));
   return result;
 }

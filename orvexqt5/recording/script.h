@@ -9,7 +9,7 @@
 
 #include <cstdint>
 
-namespace orvex_recording {
+namespace orvex::recording {
 
 // The log file's path, or nullptr when none is set.
 const char* log_path();
@@ -19,4 +19,4 @@ std::int32_t init_result();
 std::int32_t shutdown_at();
 std::int32_t exec_result();
 
-}  // namespace orvex_recording
+}  // namespace orvex::recording

@@ -3,7 +3,7 @@
 // (gui_db_app/tests/window_probe.cpp) find them by these.
 #pragma once
 
-namespace orvex_win32 {
+namespace orvex::win32 {
 
 enum ControlId : int {
   STATE_ID = 101,        // the text in the middle
@@ -13,4 +13,4 @@ enum ControlId : int {
   QUIT_ID = 201,         // File > Quit, and Ctrl+Q
 };
 
-}  // namespace orvex_win32
+}  // namespace orvex::win32

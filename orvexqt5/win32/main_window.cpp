@@ -23,7 +23,7 @@
 // The DLL's own module, where its window class is registered.
 extern "C" IMAGE_DOS_HEADER __ImageBase;
 
-namespace orvex_win32 {
+namespace orvex::win32 {
 
 namespace {
 
@@ -321,9 +321,9 @@ LRESULT CALLBACK MainWindow::procedure(HWND window, UINT message,
 
 }  // namespace
 
-}  // namespace orvex_win32
+}  // namespace orvex::win32
 
 std::unique_ptr<orvex::Gui> orvex::start_gui(const std::string& title,
                                              std::string* why_not) {
-  return orvex_win32::MainWindow::create(title, why_not);
+  return orvex::win32::MainWindow::create(title, why_not);
 }

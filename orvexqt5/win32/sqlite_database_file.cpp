@@ -8,7 +8,7 @@
 #include "database_file.h"
 #include "sqlite3.h"
 
-namespace orvex_win32 {
+namespace orvex::win32 {
 
 namespace {
 
@@ -98,9 +98,9 @@ class SqliteDatabaseFile final : public orvex::DatabaseFile {
 
 }  // namespace
 
-}  // namespace orvex_win32
+}  // namespace orvex::win32
 
 std::unique_ptr<orvex::DatabaseFile> orvex::new_database_file(
     const std::string& name) {
-  return std::make_unique<orvex_win32::SqliteDatabaseFile>(name);
+  return std::make_unique<orvex::win32::SqliteDatabaseFile>(name);
 }

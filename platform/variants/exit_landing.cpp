@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-namespace exit_landing {
+namespace os::exit_landing {
 
 namespace {
 
@@ -35,4 +35,4 @@ void land() {
   std::longjmp(*innermost, 1);
 }
 
-}  // namespace exit_landing
+}  // namespace os::exit_landing

@@ -21,7 +21,7 @@
 
 #include <type_traits>
 
-namespace exit_landing {
+namespace os::exit_landing {
 
 // Runs work(context); true when it returned, false when it landed.
 bool run(void (*work)(void* context), void* context);
@@ -37,4 +37,4 @@ bool run(Work&& work) {
 // Leaves for the innermost landing (invariant 1).
 [[noreturn]] void land();
 
-}  // namespace exit_landing
+}  // namespace os::exit_landing

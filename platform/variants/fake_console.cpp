@@ -15,7 +15,7 @@ std::vector<std::size_t> g_write_sizes;
 std::deque<std::string> g_reads;
 }  // namespace
 
-namespace fake_console {
+namespace os::fake_console {
 
 const std::string& output() { return g_output; }
 const std::vector<std::size_t>& write_sizes() { return g_write_sizes; }
@@ -27,7 +27,7 @@ void reset() {
   g_reads.clear();
 }
 
-}  // namespace fake_console
+}  // namespace os::fake_console
 
 namespace {
 
@@ -59,7 +59,7 @@ void do_nothing() {}
 
 }  // namespace
 
-void fake_console::install() {
+void os::fake_console::install() {
   os::syscalls.alloc_console = do_nothing;
   os::syscalls.get_std_handle = fake_get_std_handle;
   os::syscalls.write_file = fake_write_file;

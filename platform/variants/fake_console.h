@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-namespace fake_console {
+namespace os::fake_console {
 
 // Replaces the console entries of the platform's table: the standard
 // handles, writes and reads. REQUIRES: called before the console is opened.
@@ -18,4 +18,4 @@ const std::vector<std::size_t>& write_sizes();
 void queue_read(const std::string& text);
 void reset();
 
-}  // namespace fake_console
+}  // namespace os::fake_console

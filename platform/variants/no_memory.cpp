@@ -2,7 +2,7 @@
 
 #include "platform.h"
 
-namespace no_memory {
+namespace os::no_memory {
 
 namespace {
 
@@ -12,4 +12,4 @@ void* refuse(std::uint32_t) { return nullptr; }
 
 void install() { os::syscalls.virtual_alloc = refuse; }
 
-}  // namespace no_memory
+}  // namespace os::no_memory

@@ -2,10 +2,10 @@
 // programs' behaviour when their working block cannot be had.
 #pragma once
 
-namespace no_memory {
+namespace os::no_memory {
 
 // Replaces the memory entry of the platform's table.
 // REQUIRES: called before the program's first memory request.
 void install();
 
-}  // namespace no_memory
+}  // namespace os::no_memory

@@ -25,8 +25,8 @@ TEST_F(ConsoleTest, ReadLineDropsOnlyTrailingLineEnds) {
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.line);
-    fake_console::reset();
-    fake_console::queue_read(row.delivered);
+    os::fake_console::reset();
+    os::fake_console::queue_read(row.delivered);
     EXPECT_EQ(read_line(), row.text);
     EXPECT_FALSE(input_ended());
   }
@@ -34,7 +34,7 @@ TEST_F(ConsoleTest, ReadLineDropsOnlyTrailingLineEnds) {
 
 TEST_F(ConsoleTest, OneReadTakesAtMost4095Bytes) {
   std::string long_line(5000, 'x');
-  fake_console::queue_read(long_line);
+  os::fake_console::queue_read(long_line);
   EXPECT_EQ(std::string(read_line()).size(), 4095u);
   EXPECT_EQ(runtime.arena.input_line[4095], '\0');
   EXPECT_EQ(std::string(read_line()).size(), 5000u - 4095u);
@@ -51,8 +51,8 @@ TEST_F(ConsoleTest, EachTextIsOneWriteEvenWhenEmpty) {
   write_text("?- ");
   write_text("");
   write_text("true.\r\n");
-  EXPECT_EQ(fake_console::output(), "?- true.\r\n");
-  EXPECT_EQ(fake_console::write_sizes(), (std::vector<std::size_t>{3, 0, 7}));
+  EXPECT_EQ(os::fake_console::output(), "?- true.\r\n");
+  EXPECT_EQ(os::fake_console::write_sizes(), (std::vector<std::size_t>{3, 0, 7}));
 }
 
 }  // namespace

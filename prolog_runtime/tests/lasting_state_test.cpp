@@ -43,9 +43,9 @@ class LastingStateTest : public prolog_test::RuntimeTest {
   std::string run(const std::string& text) {
     std::strncpy(runtime.arena.input_line, text.c_str(), MAX_LINE_LENGTH);
     runtime.arena.input_line[MAX_LINE_LENGTH] = '\0';
-    fake_console::reset();
+    os::fake_console::reset();
     answer_query_line();
-    return fake_console::output();
+    return os::fake_console::output();
   }
 
   // Leaves the run as a fresh process would find its Arena: reset, every

@@ -44,11 +44,11 @@ class NotesTest : public prolog_test::RuntimeTest {
   // Answers `line` as the loop answers a line read; the answers written.
   std::string answered(const std::string& line) {
     notes.clear();
-    fake_console::reset();
+    os::fake_console::reset();
     std::strncpy(runtime.arena.input_line, line.c_str(), MAX_LINE_LENGTH);
     runtime.arena.input_line[MAX_LINE_LENGTH] = '\0';
     answer_query_line();
-    return fake_console::output();
+    return os::fake_console::output();
   }
 };
 

@@ -26,7 +26,7 @@ std::optional<Capacity> ran_out;
 
 void land_exhausted(Capacity which) {
   ran_out = which;
-  exit_landing::land();
+  os::exit_landing::land();
 }
 
 }  // namespace
@@ -41,18 +41,18 @@ std::string numbered(const std::string& prefix, int n) {
 
 std::optional<Capacity> exhausted_by(const std::function<void()>& work) {
   ran_out.reset();
-  if (exit_landing::run(work)) return std::nullopt;
+  if (os::exit_landing::run(work)) return std::nullopt;
   return ran_out;
 }
 
 void RuntimeTest::SetUp() {
-  fake_console::install();
+  os::fake_console::install();
   static bool set_up = false;
   if (!set_up) setup_runtime();
   set_up = true;
   reset_runtime();
   set_exhausted_handler(land_exhausted);
-  fake_console::reset();
+  os::fake_console::reset();
 }
 
 CellRef RuntimeTest::read(const std::string& text) {
@@ -72,15 +72,15 @@ CellRef RuntimeTest::arg(const std::string& text, int n) {
 }
 
 std::string RuntimeTest::written(CellRef t) {
-  fake_console::reset();
+  os::fake_console::reset();
   write_term(t);
-  return fake_console::output();
+  return os::fake_console::output();
 }
 
 std::string RuntimeTest::answer() {
-  fake_console::reset();
+  os::fake_console::reset();
   print_answer();
-  return fake_console::output();
+  return os::fake_console::output();
 }
 
 }  // namespace prolog_test

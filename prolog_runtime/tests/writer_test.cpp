@@ -60,7 +60,7 @@ TEST_F(WriterTest, BindingChainsAndBoundTailsAreFollowed) {
 TEST_F(WriterTest, EveryPieceIsOneWrite) {
   written(arg("t(f(ab, [1, -2]))", 0));
   std::vector<std::size_t> expected = {1, 1, 2, 2, 1, 1, 2, 2, 1, 1};
-  EXPECT_EQ(fake_console::write_sizes(), expected);  // f ( ab , [ 1 , -2 ] )
+  EXPECT_EQ(os::fake_console::write_sizes(), expected);  // f ( ab , [ 1 , -2 ] )
 }
 
 TEST_F(WriterTest, CyclicTermsEndWithAMarker) {
