@@ -107,6 +107,8 @@ MSI_PACKAGES=(wixl)
 # The checks of the release packages (tests/packages/check_packages.sh):
 # lintian for the Debian package, msitools to read the installers' tables.
 PACKAGE_CHECK_PACKAGES=(lintian msitools)
+# The check of the web page's zip (tests/packages/check_web_zip.sh).
+WEB_ZIP_CHECK_PACKAGES=(unzip)
 # Rendering and checking the manual pages (man/tests/): man-db with groff,
 # as lintian renders them, and mandoc's checker.
 MAN_PACKAGES=(man-db groff-base mandoc)

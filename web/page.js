@@ -23,7 +23,8 @@ const laterButton = document.getElementById('later');
 const help = document.getElementById('help');
 
 // Older output is dropped beyond this many characters, so that a query
-// writing without end cannot use up the page's memory.
+// writing without end cannot use up the page's memory; the newest this
+// many stay, however large the pieces they came in.
 const MAX_SHOWN_CHARS = 2000000;
 // As many recalled lines as a terminal's history file keeps.
 const MAX_RECALL = 500;
@@ -92,9 +93,16 @@ function show(text, className) {
   output.appendChild(node);
   shownChars += text.length;
   atLineStart = text.endsWith('\n');
-  while (shownChars > MAX_SHOWN_CHARS && output.firstChild) {
-    shownChars -= output.firstChild.textContent.length;
-    output.removeChild(output.firstChild);
+  while (shownChars > MAX_SHOWN_CHARS) {
+    const oldest = output.firstChild;
+    const excess = shownChars - MAX_SHOWN_CHARS;
+    if (oldest.textContent.length > excess) {
+      oldest.textContent = oldest.textContent.slice(excess);
+      shownChars -= excess;
+    } else {
+      shownChars -= oldest.textContent.length;
+      oldest.remove();
+    }
   }
   scrollToEnd();
 }

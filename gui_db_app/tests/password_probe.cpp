@@ -1,6 +1,7 @@
 // Gives a database a known password through the orvexqt5 API and takes it
 // through open, commit and close, so that a test can search everything the
-// library leaves behind for the password's bytes (password_test.cpp).
+// library leaves behind for the password's bytes (password_test.cpp). Its
+// alias, which the library names the database by, is set too.
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -9,8 +10,9 @@
 
 namespace {
 
-// Also in password_test.cpp.
+// Both also in password_test.cpp.
 const char* const PASSWORD = "Pw-S3cret-XYZZY";
+const char* const ALIAS = "probe alias";
 
 std::int32_t length_of(const char* text) {
   return static_cast<std::int32_t>(std::strlen(text));
@@ -27,6 +29,7 @@ int main() {
   ZOdudUdDatabaseSetDatabaseName(database, "DATA", 4);
   ZOdudUdDatabaseSetUserName(database, "probe", 5);
   ZOdudUdDatabaseSetPassword(database, PASSWORD, length_of(PASSWORD));
+  ZOdudUdDatabaseSetAlias(database, ALIAS, length_of(ALIAS));
   ZOdudUdDatabaseOpen(database);
   ZOdudUdDatabaseCommit(database);
   ZOdudUdDatabaseClose(database);

@@ -75,6 +75,12 @@ TEST(PasswordIsNeverWritten, WindowLibraryShowsItsLength) {
   launch.environment.push_back("ORVEX_REPORT=report.txt");
   std::string report = run_probe(launch, work, "report.txt");
   EXPECT_NE(report.find("<15 bytes>"), std::string::npos) << report;
+  // The alias the probe sets, not the path, names the database.
+  for (const char* said : {"ZOdudUdDatabaseOpen(1)\nprobe alias open\n",
+                           "ZOdudUdDatabaseCommit(1)\nprobe alias committed\n",
+                           "ZOdudUdDatabaseClose(1)\nprobe alias closed\n"}) {
+    EXPECT_NE(report.find(said), std::string::npos) << said << report;
+  }
 }
 
 }  // namespace

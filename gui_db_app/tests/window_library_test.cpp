@@ -35,9 +35,12 @@ std::string read_file(const std::string& path) {
 // the event loop starts; the library writes its window title, status bar
 // and debug pane to report.txt. With `file_limit_kib`, a shell starts it
 // with files limited to that size (RLIMIT_FSIZE, SIGXFSZ ignored), so every
-// write past it fails as on a full disk.
+// write past it fails as on a full disk. With `close_at_test`, the window
+// counts as closed from that shutdown test on (ORVEX_CLOSE_AT_TEST), which
+// cuts the run short there.
 test_support::RunResult run_closing_soon(const ScratchDir& work,
-                                         int file_limit_kib = 0) {
+                                         int file_limit_kib = 0,
+                                         int close_at_test = 0) {
   Launch launch = with_default_library("gui_db_app");
   if (file_limit_kib > 0) {
     launch.command.insert(
@@ -49,6 +52,10 @@ test_support::RunResult run_closing_soon(const ScratchDir& work,
   launch.environment.push_back("QT_QPA_PLATFORM=offscreen");
   launch.environment.push_back("ORVEX_AUTOCLOSE_MS=300");
   launch.environment.push_back("ORVEX_REPORT=report.txt");
+  if (close_at_test > 0) {
+    launch.environment.push_back("ORVEX_CLOSE_AT_TEST=" +
+                                 std::to_string(close_at_test));
+  }
   return test_support::run_to_end(launch.command, "", launch.environment,
                                   work.path());
 }
@@ -198,6 +205,52 @@ TEST_F(GuiDbAppOnWindowLibrary, DatabaseThatCannotBeWrittenLeavesNoNewFile) {
               row.data_exists_before);
     EXPECT_EQ(read_file(work.file("DATA")), before);
     EXPECT_FALSE(std::filesystem::exists(work.file("DATA-journal")));
+  }
+}
+
+// A run cut short by closing the window between two steps ends with code 0
+// and keeps only what was committed: a DATA the run made is gone unless the
+// commit came first; one that was there keeps its rows and no more. The
+// 11th shutdown test follows the opening, the 12th the commit
+// (call_sequence_test.cpp counts them).
+TEST_F(GuiDbAppOnWindowLibrary, RunCutShortKeepsOnlyWhatWasCommitted) {
+  struct Row {
+    int line;
+    bool data_exists_before;
+    int close_at_test;
+    const char* last_step;  // the debug pane's lines before the closing
+    const char* rows_after;  // session_log's rows; null: no DATA at all
+  };
+  const char* const OPENED = "ZOdudUdDatabaseOpen(1)\n./DATA open\n";
+  const char* const COMMITTED = "ZOdudUdDatabaseCommit(1)\n./DATA committed\n";
+  const Row rows[] = {
+      {__LINE__, false, 11, OPENED, nullptr},
+      {__LINE__, false, 12, COMMITTED, "1\n"},
+      {__LINE__, true, 11, OPENED, "1\n"},
+      {__LINE__, true, 12, COMMITTED, "2\n"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.line);
+    ScratchDir work;
+    ASSERT_FALSE(work.path().empty());
+    if (row.data_exists_before) {
+      ASSERT_EQ(describe(run_closing_soon(work).status), "exit 0");
+    }
+    EXPECT_EQ(describe(run_closing_soon(work, 0, row.close_at_test).status),
+              "exit 0");
+    std::string report = read_file(work.file("report.txt"));
+    EXPECT_NE(report.find(std::string(row.last_step) +
+                          "ZOdudUdShutdownRequested() -> 1\n"
+                          "ZOdudUdShutdown()\n"),
+              std::string::npos)
+        << report;
+    EXPECT_EQ(report.find("error:"), std::string::npos) << report;
+    EXPECT_FALSE(std::filesystem::exists(work.file("DATA-journal")));
+    ASSERT_EQ(std::filesystem::exists(work.file("DATA")), row.rows_after != nullptr);
+    if (row.rows_after == nullptr) continue;
+    EXPECT_EQ(sqlite_answer(work.file("DATA"), "PRAGMA integrity_check"), "ok\n");
+    EXPECT_EQ(sqlite_answer(work.file("DATA"), "SELECT count(*) FROM session_log"),
+              row.rows_after);
   }
 }
 

@@ -83,7 +83,7 @@ void ORVEXQT5_CALL ZOdudUdProcessEvents() {
 
 std::int32_t ORVEXQT5_CALL ZOdudUdShutdownRequested() {
   if (!library) return 0;
-  std::int32_t requested = library->gui().close_requested() ? 1 : 0;
+  std::int32_t requested = library->shutdown_requested() ? 1 : 0;
   log_call(with_result(call_line(__func__), requested));
   return requested;
 }

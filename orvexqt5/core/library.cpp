@@ -37,6 +37,12 @@ std::int32_t Library::finish_call(const std::string& call,
   return outcome.ok ? 1 : 0;
 }
 
+bool Library::shutdown_requested() {
+  ++shutdown_tests_;
+  std::optional<int> close_at = test_knobs::close_at_test();
+  return gui_->close_requested() || (close_at && shutdown_tests_ >= *close_at);
+}
+
 void Library::mark_program_finished() {
   if (!failure_shown_) gui_->show_status(PROGRAM_FINISHED);
 }

@@ -39,6 +39,10 @@ class Library {
   // middle of the window. Returns 1 for success, 0 for failure.
   std::int32_t finish_call(const std::string& call, const Outcome& outcome);
 
+  // True once the main window has been closed (or ORVEX_CLOSE_AT_TEST
+  // stands in for a close at this call).
+  bool shutdown_requested();
+
   // Says on the status bar that the program has done its work, unless a
   // failure is shown there.
   void mark_program_finished();
@@ -54,6 +58,7 @@ class Library {
   std::unique_ptr<Gui> gui_;
   Databases databases_;
   bool failure_shown_ = false;
+  int shutdown_tests_ = 0;
 };
 
 }  // namespace orvex

@@ -12,16 +12,21 @@ std::string variable(const char* name) {
   return value != nullptr ? value : "";
 }
 
-}  // namespace
-
-std::optional<int> autoclose_ms() {
-  std::string text = variable("ORVEX_AUTOCLOSE_MS");
+// The variable `name` as a whole number from 0 to INT_MAX, if it is one.
+std::optional<int> number(const char* name) {
+  std::string text = variable(name);
   if (text.empty()) return std::nullopt;
   char* end = nullptr;
-  long ms = std::strtol(text.c_str(), &end, 10);
-  if (*end != '\0' || ms < 0 || ms > INT_MAX) return std::nullopt;
-  return static_cast<int>(ms);
+  long value = std::strtol(text.c_str(), &end, 10);
+  if (*end != '\0' || value < 0 || value > INT_MAX) return std::nullopt;
+  return static_cast<int>(value);
 }
+
+}  // namespace
+
+std::optional<int> autoclose_ms() { return number("ORVEX_AUTOCLOSE_MS"); }
+
+std::optional<int> close_at_test() { return number("ORVEX_CLOSE_AT_TEST"); }
 
 std::string report_path() { return variable("ORVEX_REPORT"); }
 

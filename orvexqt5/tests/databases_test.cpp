@@ -109,4 +109,44 @@ TEST_F(DatabasesTest, OnlyAFileThisRunMadeIsRemovedWhenItHoldsNoDatabase) {
   }
 }
 
+// Databases ended with a connection open, as when the program is cut short
+// between open and close, close it, and remove a file that this run made
+// unless it was committed.
+TEST_F(DatabasesTest, EndingWithAConnectionOpenKeepsOnlyWhatWasCommitted) {
+  const std::string CREATE =
+      "CREATE TABLE IF NOT EXISTS session_log(opened_at TEXT NOT NULL)";
+  const std::string INSERT =
+      "INSERT INTO session_log(opened_at) VALUES (datetime('now'))";
+  struct Row {
+    int line;
+    bool there_before;
+    bool committed;
+    std::vector<std::string> log_ends;
+  };
+  const Row rows[] = {
+      {__LINE__, false, false, {INSERT, "close", "remove"}},
+      {__LINE__, false, true, {INSERT, "COMMIT", "close"}},
+      {__LINE__, true, false, {"open", "BEGIN", CREATE, INSERT, "close"}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.line);
+    FakeFile::log.clear();
+    FakeFile::there_before = row.there_before;
+    {
+      Databases ending{fake_file};
+      std::uint32_t handle = ending.create_database();
+      ending.set_text(handle, DatabaseText::DatabaseName, "DATA");
+      EXPECT_EQ(said(ending.open(handle)), "DATA open");
+      if (row.committed) {
+        EXPECT_EQ(said(ending.commit(handle)), "DATA committed");
+      }
+    }
+    ASSERT_GE(FakeFile::log.size(), row.log_ends.size());
+    auto ends_at = FakeFile::log.end() -
+                   static_cast<std::ptrdiff_t>(row.log_ends.size());
+    EXPECT_EQ(std::vector<std::string>(ends_at, FakeFile::log.end()),
+              row.log_ends);
+  }
+}
+
 }  // namespace

@@ -130,19 +130,31 @@ check_msi_install() {  # check_msi_install MSI NEWER_MSI LAUNCHER WINEARCH ZIP_R
   )
 }
 
+# A newer installer of the same files (msi.sh given a version) says that
+# version and shares the upgrade code, so that it replaces the older one.
+check_newer_msi() {  # check_newer_msi MSI NEWER_MSI NEWER_VERSION
+  local msi=$1 newer=$2 newer_version=$3
+  [ "$(msi_property "$newer" ProductVersion)" = "$newer_version" ] ||
+    fail "$newer has the version $(msi_property "$newer" ProductVersion), not $newer_version"
+  [ "$(msi_property "$newer" UpgradeCode)" = "$(msi_property "$msi" UpgradeCode)" ] ||
+    fail "$newer has another upgrade code than $msi"
+}
+
 # check_msi BITS [LAUNCHER WINEARCH]: the installer of the Windows build
 # beside BUILD_DIR, read; with a LAUNCHER also installed and run.
 check_msi() {
-  local bits=$1 launcher=${2:-} msi zip_root newer_version
+  local bits=$1 launcher=${2:-} msi zip_root newer_version newer
   echo "=== $name-$version-win$bits.msi"
   msi=$(only_match "win$bits installer" "$dist/$name-$version-win$bits.msi")
   zip_root=$scratch/win$bits/$name-$version-win$bits
   check_msi_tables "$msi" "$bits" "$zip_root"
-  [ -n "$launcher" ] || return 0
-  # The same files as the next patch version.
+  # The same files as the next patch version, which the upgrade installs.
   newer_version=${version%.*}.$((${version##*.} + 1))
   bash "$source_dir/scripts/msi.sh" "$(dirname "$build")/build-win$bits" \
     "$scratch/newer$bits" "$newer_version" >/dev/null
-  check_msi_install "$msi" "$scratch/newer$bits/$name-$newer_version-win$bits.msi" \
-    "$launcher" "$3" "$zip_root"
+  newer=$(only_match "win$bits installer of $newer_version" \
+    "$scratch/newer$bits/$name-$newer_version-win$bits.msi")
+  check_newer_msi "$msi" "$newer" "$newer_version"
+  [ -n "$launcher" ] || return 0
+  check_msi_install "$msi" "$newer" "$launcher" "$3" "$zip_root"
 }

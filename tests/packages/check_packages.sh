@@ -7,8 +7,9 @@
 #            lintian, a manual page for every program and a changelog of
 #            the package's version, then the programs run from the tree
 #            `dpkg-deb -x` unpacks
-#   -web.zip the web page: the single-file page and the plain one; the
-#            plain page's module answers the node tests (tests/web/)
+#   -web.zip the web page (check_web_zip.sh): a zip that unzip opens,
+#            the single-file page and the plain one; the plain page's
+#            module answers the node tests (tests/web/)
 #   .zip     one per Windows toolchain file (cmake/toolchain-mingw*.cmake),
 #            with the .msi of the same build (check_windows.sh): the
 #            programs and orvexqt5.dll side by side, run, and the installer
@@ -93,15 +94,6 @@ if [ -e "$source_dir/cmake/toolchain-mingw32.cmake" ]; then
       "$(wine32_loader)" win32
   fi
 fi
-echo "=== $name-$version-web.zip"
-zip=$(only_match "web archive" "$dist/$name-$version-web.zip")
-mkdir "$scratch/web"
-(cd "$scratch/web" && cmake -E tar xf "$zip")
-root=$scratch/web/$name-$version-web
-expect_files "$root" index.html site/index.html site/page.js site/saved_session.js \
-  site/worker.js site/prolog_session.js site/prolog.js site/prolog.wasm site/style.css \
-  prolog_runtime.md web.md site/prolog_runtime.md site/web.md
-PROLOG_WEB_MODULE=$root/site timeout 900 node --test --test-timeout=300000 \
-  "$source_dir/tests/web/module.test.mjs" "$source_dir/tests/web/worker.test.mjs" | tail -8
+bash "$source_dir/tests/packages/check_web_zip.sh" "$dist" "$build"
 
 echo "packages in $dist: all checks passed"

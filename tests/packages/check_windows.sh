@@ -6,8 +6,9 @@
 #         tests, and gui_db_app, which opens its window on a virtual display
 #         where the Windows build (beside BUILD_DIR) made the Win32
 #         orvexqt5.dll, else logs its calls on the recording one
-#   .msi  its tables read (check_msi.sh); with a LAUNCHER also installed,
-#         run, upgraded and removed in a fresh wine prefix
+#   .msi  its tables read (check_msi.sh), and those of a newer installer
+#         msi.sh makes of the same files; with a LAUNCHER also installed,
+#         run, upgraded to the newer one and removed in a fresh wine prefix
 # Called by check_packages.sh, for the 32-bit build through the route that
 # runs 32-bit programs on this machine (scripts/wine.sh).
 # Usage: check_windows.sh DIST_DIR BUILD_DIR BITS [LAUNCHER WINEARCH]

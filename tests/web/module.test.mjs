@@ -237,6 +237,28 @@ describe('saved sessions', GROUP_TIMEOUT, () => {
     assert.deepEqual(SavedSession.unpack(SavedSession.pack(empty, signature), image.length, signature), empty);
   });
 
+  // Images made up to the edges of what pack() does: stretches at either
+  // end, and gaps of zeros a byte either side of those it keeps inside one.
+  test('an image of any shape unpacks to the bytes it was packed from', () => {
+    const SIZE = 64;
+    const cases = [
+      { name: 'all zero', set: [] },
+      { name: 'the first byte', set: [0] },
+      { name: 'the last byte', set: [SIZE - 1] },
+      { name: 'both ends', set: [0, SIZE - 1] },
+      { name: 'a gap of 7 zeros', set: [10, 18] },
+      { name: 'a gap of 8 zeros', set: [10, 19] },
+      { name: 'a gap of 9 zeros', set: [10, 20] },
+      { name: 'no zero at all', set: Array.from({ length: SIZE }, (_, at) => at) },
+    ];
+    for (const { name, set } of cases) {
+      const image = new Uint8Array(SIZE);
+      for (const at of set) image[at] = at + 1;
+      const packed = SavedSession.pack(image, 77);
+      assert.deepEqual(SavedSession.unpack(packed, SIZE, 77), image, name);
+    }
+  });
+
   test("a link's text carries the packed image, and other text is no link's", async () => {
     const { image, signature } = imageAfter(['assert(likes(a, b)).']);
     const packed = SavedSession.pack(image, signature);

@@ -17,7 +17,7 @@ before(async () => {
   module = await loadModule();
 });
 
-test('each text is one write, an empty one included', () => {
+test('each text is one write, an empty one included', { timeout: 60000 }, () => {
   const writes = [];
   const session = openPrologSession(module, (bytes) =>
     writes.push(Buffer.from(bytes).toString('latin1')));

@@ -91,7 +91,7 @@ async function stopAfter(tab, query, runMs = 400) {
   await tab.waitFor(`!document.getElementById('stop').disabled`);
   await new Promise((resolve) => setTimeout(resolve, runMs));
   assert.equal(await tab.evaluate(`document.getElementById('stop').disabled`), false, 'still running');
-  return tab.evaluate(`new Promise((resolve) => {
+  return tab.evaluate(`new Promise((resolve, reject) => {
     const output = document.getElementById('output');
     const start = performance.now();
     const seen = () => output.textContent.endsWith('interrupted.\\n?- ');
@@ -101,6 +101,8 @@ async function stopAfter(tab, query, runMs = 400) {
       resolve(performance.now() - start);
     });
     watch.observe(output, { childList: true, subtree: true, characterData: true });
+    // A worker that never answers fails the test here, not at its limit.
+    setTimeout(() => reject(new Error('no "interrupted." within 10 s of Stop')), 10000);
     document.getElementById('stop').click();
   })`);
 }
@@ -282,6 +284,47 @@ describe('Stop', inBrowser(10 * TIMEOUT_MS), () => {
       await tab.waitFor(`${shownText}.endsWith('interrupted.\\n?- ')`);
       assert.ok((await settled(tab)).endsWith(`\nwhole\ninterrupted.\n?- `));
       assert.match(await typeLine(tab, 'ahead.'), /\?- ahead\.\nfalse\.\n\?- $/);
+    });
+  });
+});
+
+// Queries that run a while, or write a lot: the console shows what they
+// write as it comes, keeps the newest of it, and stays at its end.
+describe('Long queries', inBrowser(4 * TIMEOUT_MS), () => {
+  const MAX_SHOWN_CHARS = 2000000;
+  const atEnd = `(() => {
+    const view = document.getElementById('console');
+    return view.scrollHeight > view.clientHeight &&
+      view.scrollTop + view.clientHeight >= view.scrollHeight - 2;
+  })()`;
+
+  test('what a query writes shows as it comes, not only at its end', async () => {
+    // Each parent's name, then 3^14 tries (about half a second) before the next.
+    const inner = Array.from({ length: 14 }, (_, i) => `parent(C${i}, D${i})`).join(', ');
+    const query = `parent(X, Y), writeln(X), ${inner}, fail.`;
+    await withPage(singleFile, async (tab) => {
+      await settled(tab);
+      await startTyping(tab, query);
+      await tab.waitFor(`${shownText}.endsWith('${query}\\njohn\\nmary\\n') &&
+        !document.getElementById('stop').disabled`);
+      assert.ok((await settled(tab)).endsWith(`${query}\njohn\nmary\nsusan\nfalse.\n?- `));
+    });
+  });
+
+  test('a query that writes more than the console keeps leaves the newest output, at the end of the view', async () => {
+    // 3^10 lines of 40 characters: 2.36 million in all.
+    const inner = Array.from({ length: 10 }, (_, i) => `parent(C${i}, D${i})`).join(', ');
+    const piece = '0123456789'.repeat(4);
+    const query = `${inner}, write('${piece}'), fail.`;
+    await withPage(singleFile, async (tab) => {
+      await settled(tab);
+      const shown = await typeLine(tab, query);
+      const whole = `${BANNER}?- ${query}\n${piece.repeat(3 ** 10)}false.\n?- `;
+      assert.ok(shown === whole.slice(-MAX_SHOWN_CHARS),
+        `${shown.length} characters shown, starting ${JSON.stringify(shown.slice(0, 50))}`);
+      await tab.waitFor(atEnd, 5000);
+      assert.match(await typeLine(tab, 'parent(john, X).'), /\?- parent\(john, X\)\.\nX = mary\.\n\?- $/);
+      await tab.waitFor(atEnd, 5000);
     });
   });
 });

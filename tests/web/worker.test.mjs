@@ -99,6 +99,20 @@ describe('the page worker', { timeout: 4 * TIMEOUT_MS }, () => {
     assert.equal(messages.some((m) => m.done), false);
   });
 
+  test('what a query writes goes out within moments, though nothing else has changed', async () => {
+    const worker = started();
+    await worker.ask({ start: true });
+    // Each parent's name, then 3^14 tries: "mary" is written long after the
+    // line's names were read, with nothing to send along with it.
+    const inner = Array.from({ length: 14 }, (_, i) => `parent(C${i}, D${i})`).join(', ');
+    let written = '';
+    const second = worker.until((message) => (written += outputOf([message])).includes('mary\r\n'));
+    worker.post({ line: `parent(X, Y), writeln(X), ${inner}, fail.` });
+    const messages = await second;
+    assert.equal(outputOf(messages), 'john\r\nmary\r\n');
+    assert.equal(messages.some((m) => m.done), false);
+  });
+
   test("a query deeper than the worker's stack ends with stackRanOut, and a fresh worker takes the session up", async () => {
     const small = started(0.4);
     let image = null;
