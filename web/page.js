@@ -68,20 +68,23 @@ function workerSource() {
 const source = workerSource();
 let compiledTold;
 const compiled = new Promise((resolve) => { compiledTold = resolve; });
-let firstWorker = true;
 
 // --- The console ------------------------------------------------------
 
 // The bytes the runtime writes, shown with CR LF as line ends. A CR at the
 // end of one piece waits for the next, which may bring its LF; a CR at the
 // start of a line moves nothing, as on a terminal, and is not shown.
-let decoder = new TextDecoder();
-let heldCR = false;
-let shownChars = 0;
-let atLineStart = true;
-// The output stands inside a line, as the runtime tells for a terminal:
-// its last byte was no line feed, and no typed line was echoed since.
-let midLine = false;
+const screen = {
+  decoder: new TextDecoder(),
+  heldCR: false,
+  chars: 0,
+  atLineStart: true,
+  // The output stands inside a line, as the runtime tells for a terminal:
+  // its last byte was no line feed, and no typed line was echoed since.
+  midLine: false,
+  // A scroll to the end asked for this frame (scrollToEnd).
+  scrollPending: false,
+};
 
 function show(text, className) {
   if (text === '') return;
@@ -91,16 +94,16 @@ function show(text, className) {
     node.textContent = text;
   }
   output.appendChild(node);
-  shownChars += text.length;
-  atLineStart = text.endsWith('\n');
-  while (shownChars > MAX_SHOWN_CHARS) {
+  screen.chars += text.length;
+  screen.atLineStart = text.endsWith('\n');
+  while (screen.chars > MAX_SHOWN_CHARS) {
     const oldest = output.firstChild;
-    const excess = shownChars - MAX_SHOWN_CHARS;
+    const excess = screen.chars - MAX_SHOWN_CHARS;
     if (oldest.textContent.length > excess) {
       oldest.textContent = oldest.textContent.slice(excess);
-      shownChars -= excess;
+      screen.chars -= excess;
     } else {
-      shownChars -= oldest.textContent.length;
+      screen.chars -= oldest.textContent.length;
       oldest.remove();
     }
   }
@@ -110,37 +113,36 @@ function show(text, className) {
 // Once a frame at most: reading the console's height lays the page out,
 // which once per text written made a session of quick queries ten times
 // slower.
-let scrollPending = false;
 function scrollToEnd() {
-  if (scrollPending) return;
-  scrollPending = true;
+  if (screen.scrollPending) return;
+  screen.scrollPending = true;
   requestAnimationFrame(() => {
-    scrollPending = false;
+    screen.scrollPending = false;
     consoleView.scrollTop = consoleView.scrollHeight;
   });
 }
 
 function showWritten(bytes) {
   if (bytes.length === 0) return;
-  midLine = bytes[bytes.length - 1] !== 0x0a;
-  let text = (heldCR ? '\r' : '') + decoder.decode(bytes, { stream: true });
-  heldCR = text.endsWith('\r');
-  if (heldCR) text = text.slice(0, -1);
+  screen.midLine = bytes[bytes.length - 1] !== 0x0a;
+  let text = (screen.heldCR ? '\r' : '') + screen.decoder.decode(bytes, { stream: true });
+  screen.heldCR = text.endsWith('\r');
+  if (screen.heldCR) text = text.slice(0, -1);
   text = text.replaceAll('\r\n', '\n').replaceAll('\n\r', '\n');
-  show(atLineStart && text.startsWith('\r') ? text.slice(1) : text);
+  show(screen.atLineStart && text.startsWith('\r') ? text.slice(1) : text);
 }
 
 // A line of the page's own, not the runtime's, on a line of its own.
 function showNotice(text) {
-  if (!atLineStart) show('\n');
+  if (!screen.atLineStart) show('\n');
   show(text + '\n', 'notice');
-  midLine = false;
+  screen.midLine = false;
 }
 
 // A line as the person typed it, after the prompt, as a terminal echoes it.
 function showTyped(text) {
   show(text + '\n', 'typed');
-  midLine = false;
+  screen.midLine = false;
 }
 
 // --- The session ------------------------------------------------------
@@ -148,40 +150,48 @@ function showTyped(text) {
 // One worker at a time. `busy` while a start, a take-up or a line is being
 // answered (`answering`: a line, which Stop can end); `ended` once the
 // runtime has exited.
-let worker = null;
-let workerReady = null;  // resolves once the worker has been given the module
-let busy = false;
-let answering = false;
-let ended = false;
-// { imageBytes, signature } of the module, once a worker has told them.
-let layout = null;
+const session = {
+  worker: null,
+  workerReady: null,  // resolves once the worker has been given the module
+  busy: false,
+  answering: false,
+  ended: false,
+  // { imageBytes, signature } of the module, once a worker has told them.
+  layout: null,
+  // This page's copy of the lasting image, whole after every message of
+  // the worker; the patches since the last line was handed over, with the
+  // bytes they replaced, which give the image as it stood before that line.
+  image: null,
+  undo: [],
+  lastLine: null,
+  // What the status line says should the runtime refuse the image taken up.
+  refusal: '',
+  saveTimer: 0,  // a save due soon (saveSoon)
+};
 let layoutKnown;
 const layoutTold = new Promise((resolve) => { layoutKnown = resolve; });
-// This page's copy of the lasting image, whole after every message of the
-// worker; the patches since the last line was handed over, with the bytes
-// they replaced, which give the image as it stood before that line.
-let image = null;
-let undo = [];
-let lastLine = null;
-// What the status line says should the runtime refuse the image taken up.
-let refusal = '';
-const queued = [];   // lines waiting for the session to wait for one
-const recall = [];   // earlier lines, for Up and Down
-let recalled = 0;
-let draft = '';
+
+// The lines typed: those waiting for the session to wait for one, and the
+// earlier ones, for Up and Down, with what was being typed below them.
+const typing = {
+  queued: [],
+  recall: [],
+  recalled: 0,
+  draft: '',
+};
 
 // The line is made read-only rather than disabled while a query runs, so
 // that it keeps the focus: focusing it again after every answer cost a
 // style pass each time.
 function setBusy(value, isLine = false) {
-  busy = value;
-  answering = value && isLine;
-  line.readOnly = busy || ended;
-  stopButton.disabled = !answering;
-  restartButton.disabled = busy;
-  copyButton.disabled = !layout;
+  session.busy = value;
+  session.answering = value && isLine;
+  line.readOnly = session.busy || session.ended;
+  stopButton.disabled = !session.answering;
+  restartButton.disabled = session.busy;
+  copyButton.disabled = !session.layout;
   for (const button of [runButton, earlierButton, laterButton]) button.disabled = line.readOnly;
-  if (!busy) loaded();
+  if (!session.busy) loaded();
   if (document.activeElement !== line && !line.readOnly) line.focus();
 }
 
@@ -197,43 +207,48 @@ function loaded() {
 function startedWorker() {
   const started = new Worker(source.url);
   let ready;
-  if (firstWorker) {
+  if (workers.first) {
     ready = Promise.resolve(source.wasm).then((wasm) => started.postMessage(wasm ? { wasm } : {}));
   } else {
     ready = compiled.then((module) => started.postMessage({ module }));
   }
-  firstWorker = false;
+  workers.first = false;
   return { started, ready };
 }
 
 // A worker started ahead once a line has run a while, so that Stop need
 // not wait for one to start; quick lines leave the machine to themselves.
 const SPARE_AFTER_MS = 100;
-let spare = null;
-let spareTimer = 0;
+// The workers: whether the next is the first (which compiles the module),
+// the one started ahead, and the timer that starts it.
+const workers = {
+  first: true,
+  spare: null,
+  spareTimer: 0,
+};
 function startSpare() {
-  spare ??= startedWorker();
+  workers.spare ??= startedWorker();
 }
 
 // The worker of a fresh session: the spare one, or a new one. The old
 // one, if any, is ended and nothing more it sends is taken.
 function newWorker() {
-  if (worker) {
-    worker.onmessage = null;
-    worker.terminate();
+  if (session.worker) {
+    session.worker.onmessage = null;
+    session.worker.terminate();
   }
-  const { started, ready } = spare ?? startedWorker();
-  spare = null;
+  const { started, ready } = workers.spare ?? startedWorker();
+  workers.spare = null;
   started.onmessage = ({ data }) => received(data);
   started.onerror = (event) => broke(event.message);
-  worker = started;
-  workerReady = ready;
+  session.worker = started;
+  session.workerReady = ready;
 }
 
 function send(message, isLine = false) {
   setBusy(true, isLine);
-  const target = worker;
-  workerReady.then(() => target.postMessage(message));
+  const target = session.worker;
+  session.workerReady.then(() => target.postMessage(message));
 }
 
 function received(data) {
@@ -246,16 +261,16 @@ function received(data) {
 }
 
 function tookLayout(told) {
-  layout = told;
-  if (image?.length !== layout.imageBytes) image = new Uint8Array(layout.imageBytes);
+  session.layout = told;
+  if (session.image?.length !== session.layout.imageBytes) session.image = new Uint8Array(session.layout.imageBytes);
   copyButton.disabled = false;
-  layoutKnown(layout);
+  layoutKnown(session.layout);
 }
 
 function applyPatches(patches) {
   for (const [at, bytes] of patches) {
-    undo.push([at, image.slice(at, at + bytes.length)]);
-    image.set(bytes, at);
+    session.undo.push([at, session.image.slice(at, at + bytes.length)]);
+    session.image.set(bytes, at);
   }
 }
 
@@ -265,29 +280,29 @@ function answered(result) {
     failedLine(TOO_DEEP_LINE, TOO_DEEP, 'the engine\'s stack ran out');
     return;
   }
-  if (result.adopted === false) statusLine.textContent = refusal;
-  ended = result.ended;
-  if (ended) {
+  if (result.adopted === false) statusLine.textContent = session.refusal;
+  session.ended = result.ended;
+  if (session.ended) {
     statusLine.textContent = ENDINGS[result.exitCode] ?? `The session has ended (exit code ${result.exitCode}).`;
-    queued.length = 0;
+    typing.queued.length = 0;
   }
-  clearTimeout(spareTimer);
+  clearTimeout(workers.spareTimer);
   setBusy(false);
   saveSoon();
-  if (queued.length > 0 && !ended) type(queued.shift());
+  if (typing.queued.length > 0 && !session.ended) type(typing.queued.shift());
 }
 
 // A line that could not be answered to its end is ended by the page, and
 // the session is taken up again from its image; anything else that fails
 // leaves no session to take up.
 function failedLine(notice, status, why) {
-  if (!answering) {
+  if (!session.answering) {
     broke(why);
     return;
   }
-  queued.length = 0;
+  typing.queued.length = 0;
   showNotice(notice);
-  takeUp(image, 'prompted', status);
+  takeUp(session.image, 'prompted', status);
 }
 
 // A fault, not a way a session ends: it is reported on the console too.
@@ -299,21 +314,21 @@ function failed(message) {
 function broke(message) {
   console.error(`prolog_runtime stopped: ${message}`);
   statusLine.textContent = `The runtime stopped with an error: ${message}`;
-  ended = true;
+  session.ended = true;
   setBusy(false);
 }
 
 // A fresh session in the worker there is.
 function beginFresh(status) {
-  ended = false;
-  image = layout ? new Uint8Array(layout.imageBytes) : null;
-  undo = [];
-  lastLine = null;
+  session.ended = false;
+  session.image = session.layout ? new Uint8Array(session.layout.imageBytes) : null;
+  session.undo = [];
+  session.lastLine = null;
   statusLine.textContent = status;
   if (output.firstChild) showNotice('');
-  decoder = new TextDecoder();
-  heldCR = false;
-  midLine = false;
+  screen.decoder = new TextDecoder();
+  screen.heldCR = false;
+  screen.midLine = false;
   send({ start: true });
 }
 
@@ -326,15 +341,15 @@ function startFresh(status) {
 // 'opened' as the program starts, 'interrupted' and 'prompted' where a
 // stopped query left off, whose line stays the last one, with its patches.
 function beginTakeUp(from, how, status, refused = '') {
-  ended = false;
-  image = from;
+  session.ended = false;
+  session.image = from;
   if (how === 'opened') {
-    undo = [];
-    lastLine = null;
+    session.undo = [];
+    session.lastLine = null;
   }
-  refusal = refused;
+  session.refusal = refused;
   statusLine.textContent = status;
-  send({ resume: { image: from, how, midLine } });
+  send({ resume: { image: from, how, midLine: screen.midLine } });
 }
 
 function takeUp(from, how, status) {
@@ -345,14 +360,14 @@ function takeUp(from, how, status) {
 // Stop ends the running query as Ctrl-C ends one at a terminal; lines
 // waiting behind it are dropped, as a terminal drops what was typed ahead.
 function stop() {
-  if (!answering) return;
-  queued.length = 0;
-  takeUp(image, 'interrupted', STOPPED);
+  if (!session.answering) return;
+  typing.queued.length = 0;
+  takeUp(session.image, 'interrupted', STOPPED);
 }
 
 function restart() {
-  recall.length = 0;
-  recalled = 0;
+  typing.recall.length = 0;
+  typing.recalled = 0;
   SavedSession.forget(localStorage);
   startFresh('');
 }
@@ -361,32 +376,32 @@ function restart() {
 
 function type(text) {
   showTyped(text);
-  lastLine = text;
-  undo = [];
+  session.lastLine = text;
+  session.undo = [];
   send({ line: text }, true);
-  spareTimer = setTimeout(startSpare, SPARE_AFTER_MS);
+  workers.spareTimer = setTimeout(startSpare, SPARE_AFTER_MS);
 }
 
 // A line entered, by Enter or by a line end in pasted text: recalled
 // later, answered now or once the session waits.
 function enter(text) {
-  if (ended) return;
+  if (session.ended) return;
   line.placeholder = '';
-  if (text !== '' && recall[recall.length - 1] !== text) recall.push(text);
-  if (recall.length > MAX_RECALL) recall.splice(0, recall.length - MAX_RECALL);
-  recalled = recall.length;
-  draft = '';
-  if (busy || queued.length > 0) queued.push(text);
+  if (text !== '' && typing.recall[typing.recall.length - 1] !== text) typing.recall.push(text);
+  if (typing.recall.length > MAX_RECALL) typing.recall.splice(0, typing.recall.length - MAX_RECALL);
+  typing.recalled = typing.recall.length;
+  typing.draft = '';
+  if (session.busy || typing.queued.length > 0) typing.queued.push(text);
   else type(text);
 }
 
 // Up and Down recall earlier lines; what was being typed is kept below them.
 function recallLine(step) {
-  const next = recalled + step;
-  if (next < 0 || next > recall.length) return;
-  if (recalled === recall.length) draft = line.value;
-  recalled = next;
-  line.value = recalled === recall.length ? draft : recall[recalled];
+  const next = typing.recalled + step;
+  if (next < 0 || next > typing.recall.length) return;
+  if (typing.recalled === typing.recall.length) typing.draft = line.value;
+  typing.recalled = next;
+  line.value = typing.recalled === typing.recall.length ? typing.draft : typing.recall[typing.recalled];
 }
 
 // Text with line ends, put into the line where its selection is: every
@@ -416,26 +431,26 @@ const KEYS = {
 
 line.addEventListener('keydown', (event) => {
   const action = KEYS[event.key];
-  if (!action || busy || ended) return;
+  if (!action || session.busy || session.ended) return;
   event.preventDefault();
   action();
 });
 line.addEventListener('paste', (event) => {
   const text = event.clipboardData?.getData('text/plain') ?? '';
-  if (ended || !/[\r\n]/.test(text)) return;
+  if (session.ended || !/[\r\n]/.test(text)) return;
   event.preventDefault();
   insertLines(text);
 });
 // Text with line ends that arrives another way (dropped, or inserted by a
 // tool) is entered the same way.
 line.addEventListener('beforeinput', (event) => {
-  if (ended || !event.data || !/[\r\n]/.test(event.data)) return;
+  if (session.ended || !event.data || !/[\r\n]/.test(event.data)) return;
   event.preventDefault();
   insertLines(event.data);
 });
 // Escape stops a running query wherever the focus is, as Stop does.
 addEventListener('keydown', (event) => {
-  if (event.key !== 'Escape' || !answering) return;
+  if (event.key !== 'Escape' || !session.answering) return;
   event.preventDefault();
   stop();
 });
@@ -447,7 +462,7 @@ consoleView.addEventListener('click', () => {
 const LINE_BUTTONS = [[runButton, 'Enter'], [earlierButton, 'ArrowUp'], [laterButton, 'ArrowDown']];
 for (const [button, key] of LINE_BUTTONS) {
   button.addEventListener('click', () => {
-    if (busy || ended) return;
+    if (session.busy || session.ended) return;
     KEYS[key]();
     line.focus();
   });
@@ -459,34 +474,33 @@ document.getElementById('examples').addEventListener('click', (event) => {
 
 // --- Keeping the session ----------------------------------------------
 
-let saveTimer = 0;
 function saveSoon() {
-  clearTimeout(saveTimer);
-  saveTimer = setTimeout(save, SAVE_DELAY_MS);
+  clearTimeout(session.saveTimer);
+  session.saveTimer = setTimeout(save, SAVE_DELAY_MS);
 }
 function save() {
-  clearTimeout(saveTimer);
-  const packed = image && layout && !ended ? SavedSession.pack(image, layout.signature) : null;
+  clearTimeout(session.saveTimer);
+  const packed = session.image && session.layout && !session.ended ? SavedSession.pack(session.image, session.layout.signature) : null;
   // An image all zero is an empty session: nothing to take up.
-  SavedSession.store(localStorage, packed?.length > EMPTY_PACKED_BYTES ? packed : null, recall);
+  SavedSession.store(localStorage, packed?.length > EMPTY_PACKED_BYTES ? packed : null, typing.recall);
 }
 addEventListener('pagehide', save);
 
 // The image as it stood before the last line was handed over.
 function imageBeforeLastLine() {
-  const before = image.slice();
-  for (let k = undo.length - 1; k >= 0; --k) before.set(undo[k][1], undo[k][0]);
+  const before = session.image.slice();
+  for (let k = session.undo.length - 1; k >= 0; --k) before.set(session.undo[k][1], session.undo[k][0]);
   return before;
 }
 
 // A link that rebuilds this session's facts and runs its last line.
 async function copyLink() {
-  if (!image || !layout) return;
-  const packed = SavedSession.pack(imageBeforeLastLine(), layout.signature);
+  if (!session.image || !session.layout) return;
+  const packed = SavedSession.pack(imageBeforeLastLine(), session.layout.signature);
   const link = new URL(location.href);
   link.hash = '';
   link.search = `?s=${await SavedSession.toLinkText(packed)}`;
-  if (lastLine !== null) link.search += `&q=${encodeURIComponent(lastLine)}`;
+  if (session.lastLine !== null) link.search += `&q=${encodeURIComponent(session.lastLine)}`;
   linkField.value = link.href;
   linkField.hidden = false;
   linkField.select();
@@ -511,14 +525,14 @@ copyButton.addEventListener('click', () => copyLink());
 // that it loads while the page reads what the browser kept.
 async function openPage() {
   newWorker();
-  recall.push(...SavedSession.loadRecall(localStorage).slice(-MAX_RECALL));
-  recalled = recall.length;
+  typing.recall.push(...SavedSession.loadRecall(localStorage).slice(-MAX_RECALL));
+  typing.recalled = typing.recall.length;
   const params = new URLSearchParams(location.search);
   const fromLink = params.has('s') || params.has('q');
   // A link's session replaces the one kept, which is then not even read.
   const saved = fromLink ? null : SavedSession.loadImage(localStorage);
   // A first visit: nothing kept, no link; the help is open to be seen.
-  if (!fromLink && !saved && recall.length === 0) help.open = true;
+  if (!fromLink && !saved && typing.recall.length === 0) help.open = true;
   for (const text of params.getAll('q')) enter(text);
   if (fromLink) history.replaceState(null, '', location.pathname + location.hash);
   const linked = params.has('s') ? await SavedSession.fromLinkText(params.get('s')) : null;
