@@ -79,19 +79,22 @@ struct CopyPending {
 
 // How a copy makes what it made of a cell known to later meetings of the
 // same cell: in the table of a shared copy, or (path by path) not at all.
-template <typename Direction, bool shared>
-CellRef made_of(CellRef t, CellRef made) {
-  if constexpr (shared) set_entry(Direction::COPIED, t, made);
+template <typename Direction>
+CellRef made_of(CellRef t, CellRef made, bool shared) {
+  if (shared) set_entry(Direction::COPIED, t, made);
   return made;
 }
 
 // Copies t, `shared` false along every path (a cell reached along two paths
 // is copied twice), true once per distinct cell (Direction::COPIED holds
 // what each became). Every occurrence of one variable becomes one fresh
-// variable either way; the map holds `variables` pairs.
+// variable either way; the map holds `variables` pairs. `shared` is a
+// parameter, not a template argument: the walk is the deep and the shared
+// path, where a test per cell costs little, and one copy of its code less
+// keeps the web page's module small.
 // REQUIRES: t holds no cycle, and (into the store) measure accepted it.
-template <typename Direction, bool shared>
-CellRef copy_term(CellRef t, std::int32_t& variables) {
+template <typename Direction>
+CellRef copy_term(CellRef t, std::int32_t& variables, bool shared) {
   WalkStack<CopyPending> pending;
   CellRef made = NO_CELL;
   for (bool visiting = true;;) {
@@ -118,10 +121,11 @@ CellRef copy_term(CellRef t, std::int32_t& variables) {
         t = argument_of(Direction::read(pending.top().cell));
         continue;
       } else if (cell.tag == TAG_STRUCT) {
-        made = made_of<Direction, shared>(t, Direction::make(TAG_STRUCT, functor_of(cell), 0, NO_CELL));
+        made = made_of<Direction>(t, Direction::make(TAG_STRUCT, functor_of(cell), 0, NO_CELL),
+                                  shared);
       } else {
-        made = made_of<Direction, shared>(
-            t, Direction::make(cell.tag, constant_of(cell), NO_CELL, NO_CELL));
+        made = made_of<Direction>(
+            t, Direction::make(cell.tag, constant_of(cell), NO_CELL, NO_CELL), shared);
       }
     }
     // `made` is what the child on top asked for became: a list's head,
@@ -141,7 +145,7 @@ CellRef copy_term(CellRef t, std::int32_t& variables) {
         const CellRef list = top.cell;
         const CellRef head = top.made;
         pending.pop();
-        made = made_of<Direction, shared>(list, Direction::make(TAG_CONS, 0, head, made));
+        made = made_of<Direction>(list, Direction::make(TAG_CONS, 0, head, made), shared);
         visiting = false;
         break;
       }
@@ -159,8 +163,9 @@ CellRef copy_term(CellRef t, std::int32_t& variables) {
         const CellRef source = top.cell;
         const Cell& compound = Direction::read(source);
         pending.pop();
-        made = made_of<Direction, shared>(
-            source, Direction::make(TAG_STRUCT, functor_of(compound), arity_of(compound), made));
+        made = made_of<Direction>(
+            source, Direction::make(TAG_STRUCT, functor_of(compound), arity_of(compound), made),
+            shared);
         visiting = false;
         break;
       }
@@ -302,7 +307,7 @@ CellRef copy_path_by_path(CellRef t, std::int32_t& variables, std::int32_t frame
     case TAG_CONS: {
       if (counted && frames == 0) {
         deep = true;
-        return copy_term<Direction, false>(t, variables);
+        return copy_term<Direction>(t, variables, false);
       }
       CellRef head =
           copy_path_by_path<Direction, counted>(head_of(cell), variables, frames - 1, deep);
@@ -314,7 +319,7 @@ CellRef copy_path_by_path(CellRef t, std::int32_t& variables, std::int32_t frame
       const std::int32_t arity = arity_of(cell);
       if (counted && arity >= frames) {
         deep = true;
-        return copy_term<Direction, false>(t, variables);
+        return copy_term<Direction>(t, variables, false);
       }
       CellRef chain = copy_links<Direction, counted>(first_link_of(cell), arity, variables,
                                                      frames - arity, deep);
@@ -352,7 +357,7 @@ StoredTerm copy_to_store(CellRef t) {
     return StoredTerm{term, deep ? StoredShape::PATH_BY_PATH_DEEP : StoredShape::PATH_BY_PATH};
   }
   begin_walk(CellTable::QUERY_JOINED);
-  return StoredTerm{copy_term<IntoStore, true>(t, variables), StoredShape::SHARED};
+  return StoredTerm{copy_term<IntoStore>(t, variables, true), StoredShape::SHARED};
 }
 
 // A fact renames the way it was stored, so into as many QueryHeap cells as
@@ -366,12 +371,12 @@ CellRef rename_from_store(CellRef t, StoredShape shape) {
     case StoredShape::PATH_BY_PATH:
       return copy_path_by_path<OutOfStore, false>(t, variables, NATIVE_FRAMES, deep);
     case StoredShape::PATH_BY_PATH_DEEP:
-      return copy_term<OutOfStore, false>(t, variables);
+      return copy_term<OutOfStore>(t, variables, false);
     case StoredShape::SHARED:
       break;
   }
   begin_walk(CellTable::STORE_RENAMED);
-  return copy_term<OutOfStore, true>(t, variables);
+  return copy_term<OutOfStore>(t, variables, true);
 }
 
 }  // namespace prolog
