@@ -50,6 +50,52 @@ TEST_F(EditingTest, UpAndDownRecallEarlierLines) {
   expect_answer(*runtime, UP + LEFT + BACKSPACE + "2" + ENTER, "X = 2.");
 }
 
+// Every form in which terminals send Home and End moves the cursor: xterm
+// in its two cursor modes, and the VT220 forms of the Linux console, rxvt
+// and screen.
+TEST_F(EditingTest, HomeAndEndInEveryFormTerminalsSend) {
+  struct Row {
+    int line;
+    std::string home;
+    std::string end;
+  } rows[] = {
+      {__LINE__, "\033[H", "\033[F"},
+      {__LINE__, "\033OH", "\033OF"},
+      {__LINE__, "\033[1~", "\033[4~"},
+      {__LINE__, "\033[7~", "\033[8~"},
+  };
+  auto runtime = start(LineInput::EDITED);
+  ASSERT_TRUE(runtime);
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.line);
+    expect_answer(*runtime, "X = 1." + row.home + "Y = 2, " + ENTER, "Y = 2, X = 1.");
+    // End goes back past the typed text: the "." lands at the line's end.
+    expect_answer(*runtime, "X = a" + row.home + "Y = b, " + row.end + "." + ENTER,
+                  "Y = b, X = a.");
+  }
+}
+
+// Up leaves the line being typed for the history, and Down past the
+// newest line brings it back as it was, to be edited on.
+TEST_F(EditingTest, UpThenDownKeepsTheLineBeingTyped) {
+  auto runtime = start(LineInput::EDITED);
+  ASSERT_TRUE(runtime);
+  expect_answer(*runtime, "X = 1." + ENTER, "X = 1.");
+  expect_answer(*runtime, "X = 2." + ENTER, "X = 2.");
+  struct Row {
+    int line;
+    std::string moves;
+  } rows[] = {
+      {__LINE__, UP + DOWN},
+      {__LINE__, UP + UP + DOWN + DOWN},
+      {__LINE__, UP + UP + DOWN + DOWN + DOWN},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.line);
+    expect_answer(*runtime, "Y = 3" + row.moves + ", Z = 4." + ENTER, "Y = 3, Z = 4.");
+  }
+}
+
 }  // namespace
 
 }  // namespace terminal_test
