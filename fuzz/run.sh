@@ -21,6 +21,7 @@ seconds=${1:-120}
 shift || true
 
 build=build-fuzz
+hang_seconds=30
 cmake_build "$build" -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DBUILD_FUZZER=ON \
   -- prolog_fuzz prolog_fuzz_speed prolog_fuzz_seeds
 
@@ -32,14 +33,18 @@ mkdir -p corpus findings
 # What one execution of the kept corpus costs, the figure the work budget
 # is set by (README.md).
 ./prolog_fuzz_speed "$kept" | head -1 | sed 's/^/kept corpus: /'
-# -timeout=1: an input running over a second is a hang. -max_len: two full
-# query lines and more, so facts made by one line meet the next. New
-# inputs go to corpus/ (the first directory); the others are only read.
+# -timeout: an input running over hang_seconds is a hang. The work budget
+# (README.md) ends an input within a few milliseconds, yet on a loaded
+# machine some take tens of them, and a limit of one second tripped on
+# those; half a minute is reached only by a loop that never ends.
+# -max_len: two full query lines and more, so facts made by one line meet
+# the next. New inputs go to corpus/ (the first directory); the others are
+# only read.
 # Each job of -jobs=N logs to fuzz-N.log; the totals of all are printed.
 rm -f fuzz-*.log
 ./prolog_fuzz corpus "$kept" seeds \
-  -max_total_time="$seconds" -timeout=1 -rss_limit_mb=2048 -max_len=12288 \
-  -dict="$dict" -artifact_prefix=findings/ -print_final_stats=1 "$@" 2>&1 |
+  -max_total_time="$seconds" -timeout="$hang_seconds" -rss_limit_mb=2048 \
+  -max_len=12288 -dict="$dict" -artifact_prefix=findings/ -print_final_stats=1 "$@" 2>&1 |
   tee run.log
 shopt -s nullglob
 logs=(run.log fuzz-*.log)
@@ -52,6 +57,6 @@ awk -v seconds="$seconds" '
 # -use_counters=0: an input is kept for an edge no other reaches, not for
 # reaching a known one a new number of times, so the corpus stays small.
 if [ "$keep" = 1 ]; then
-  ./prolog_fuzz -merge=1 -use_counters=0 -timeout=1 -rss_limit_mb=2048 \
-    -max_len=12288 "$kept" corpus seeds
+  ./prolog_fuzz -merge=1 -use_counters=0 -timeout="$hang_seconds" \
+    -rss_limit_mb=2048 -max_len=12288 "$kept" corpus seeds
 fi

@@ -32,6 +32,6 @@ bash scripts/web.sh
 bash scripts/package.sh dist
 bash tests/packages/check_packages.sh dist build
 # Two minutes of fuzzing the runtime, built with clang in build-fuzz: a
-# crash, hang (over 1 s) or leak fails it (fuzz/README.md).
+# crash, hang (over 30 s) or leak fails it (fuzz/README.md).
 install_missing "${FUZZ_PACKAGES[@]}"
 bash fuzz/run.sh 120

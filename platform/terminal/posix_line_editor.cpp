@@ -69,10 +69,16 @@ std::size_t rest_length = 0;
 
 const char* current_prompt(EditLine*) { return shown_prompt; }
 
+// What mbrtowc returns for bytes that make no character, and for the
+// first bytes of one.
+constexpr std::size_t NO_CHARACTER = static_cast<std::size_t>(-1);
+constexpr std::size_t MORE_TO_COME = static_cast<std::size_t>(-2);
+
 // The editor's source of characters: one key's bytes decoded in the user's
 // character set (bytes that make no character are dropped, as the editor's
-// own reader drops them). An interrupt, or the interrupt character typed
-// as a byte, fails this read and every later one of the line with EINTR.
+// own reader drops them, but not the byte that showed them to be none).
+// An interrupt, or the interrupt character typed as a byte, fails this read
+// and every later one of the line with EINTR.
 int read_key(EditLine*, wchar_t* key) {
   std::mbstate_t state{};
   for (;;) {
@@ -93,8 +99,14 @@ int read_key(EditLine*, wchar_t* key) {
       continue;
     }
     std::size_t decoded = std::mbrtowc(key, &byte, 1, &state);
-    if (decoded == static_cast<std::size_t>(-2)) continue;  // more to come
-    if (decoded == static_cast<std::size_t>(-1)) {
+    if (decoded == NO_CHARACTER) {
+      // The bytes before this one make no character; this one may begin
+      // the next, as it does when a character was cut short.
+      state = std::mbstate_t{};
+      decoded = std::mbrtowc(key, &byte, 1, &state);
+    }
+    if (decoded == MORE_TO_COME) continue;
+    if (decoded == NO_CHARACTER) {
       state = std::mbstate_t{};
       continue;
     }

@@ -10,7 +10,7 @@ namespace os::posix {
 
 // The terminal hands over a whole line at once; Ctrl-C (or Ctrl-\) makes it
 // drop the typed line, echoing the key, and the prompt is then shown again
-// on a fresh line.
+// on a fresh line. Ctrl-D on an empty line ends the input, and the line.
 void read_plain_line(const char* prompt, void* buffer, std::uint32_t capacity,
                      std::uint32_t* got) {
   HeldInterrupts held;
@@ -25,6 +25,7 @@ void read_plain_line(const char* prompt, void* buffer, std::uint32_t capacity,
     n = ::read(typed_input(), buffer, capacity);
     if (n >= 0 || (errno != EINTR && errno != EAGAIN)) break;
   }
+  if (n == 0) show("\r\n");  // the shell's prompt then starts a line of its own
   *got = n > 0 ? static_cast<std::uint32_t>(n) : 0;
 }
 

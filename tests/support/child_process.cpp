@@ -127,7 +127,7 @@ bool read_until(int fd, std::string* output, bool* ended,
     if (ready <= 0) return false;
     char buffer[65536];
     ssize_t n = ::read(fd, buffer, sizeof buffer);
-    if (n < 0 && errno == EINTR) continue;
+    if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
     if (n <= 0) {  // a pseudo-terminal reports EIO once its child is gone
       *ended = true;
       return true;

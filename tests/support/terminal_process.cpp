@@ -1,7 +1,10 @@
 #include "terminal_process.h"
 
+#include <cerrno>
 #include <csignal>
 #include <cstdlib>
+#include <fcntl.h>
+#include <poll.h>
 #include <pty.h>
 #include <sys/ioctl.h>
 #include <sys/wait.h>
@@ -10,6 +13,15 @@
 #include <unistd.h>
 
 namespace test_support {
+
+namespace {
+
+// Typing waits this long at most for the program to take keys that fill
+// the terminal's input, so a program that stops reading fails the typing
+// instead of leaving the test waiting.
+constexpr auto TYPING_TIMEOUT = std::chrono::seconds(20);
+
+}  // namespace
 
 TerminalProcess::TerminalProcess(const std::vector<std::string>& command,
                                  const std::vector<std::string>& environment,
@@ -25,6 +37,7 @@ TerminalProcess::TerminalProcess(const std::vector<std::string>& command,
     exec_command(command);
   }
   if (pid_ < 0) ended_ = true;
+  if (terminal_fd_ >= 0) fcntl(terminal_fd_, F_SETFL, fcntl(terminal_fd_, F_GETFL) | O_NONBLOCK);
 }
 
 TerminalProcess::~TerminalProcess() {
@@ -36,7 +49,22 @@ TerminalProcess::~TerminalProcess() {
 }
 
 bool TerminalProcess::type(const std::string& keys) {
-  return test_support::write_all(terminal_fd_, keys);
+  const auto deadline = std::chrono::steady_clock::now() + TYPING_TIMEOUT;
+  std::size_t done = 0;
+  while (done < keys.size()) {
+    ssize_t n = ::write(terminal_fd_, keys.data() + done, keys.size() - done);
+    if (n > 0) {
+      done += static_cast<std::size_t>(n);
+      continue;
+    }
+    if (n < 0 && errno != EINTR && errno != EAGAIN) return false;
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        deadline - std::chrono::steady_clock::now());
+    if (left.count() <= 0) return false;
+    pollfd room{terminal_fd_, POLLOUT, 0};
+    poll(&room, 1, static_cast<int>(left.count()));
+  }
+  return true;
 }
 
 bool TerminalProcess::read_until(

@@ -27,6 +27,8 @@ class TerminalProcess {
   int pid() const { return pid_; }
 
   // Types the bytes at the terminal (keys, escape sequences, Ctrl-C as 0x03).
+  // False when the program has not taken them within 20 s (it stopped
+  // reading, and the terminal's input is full) or the terminal is gone.
   bool type(const std::string& keys);
 
   // Waits until the program has taken the terminal out of line mode, as a

@@ -1,6 +1,8 @@
 // The history file: the lines typed at the terminal, kept across runs and
 // shared by the sessions that run at the same time.
+#include <fcntl.h>
 #include <pwd.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
@@ -393,6 +395,90 @@ TEST_F(HistoryTest, FileThatCannotBeSavedIsGivenUpOnce) {
   expect_answer(*runtime, UP + ENTER, "X = 1.");
   EXPECT_EQ(since_mark(*runtime).find(STDERR_PREFIX), std::string::npos);
   EXPECT_EQ(names_in(home_), std::vector<std::string>{});
+}
+
+// A line equal to the one before it, and a blank line, are not kept again:
+// neither for recall nor in the file.
+TEST_F(HistoryTest, RepeatedAndBlankLinesAreNotKept) {
+  auto runtime = start(LineInput::EDITED);
+  ASSERT_TRUE(runtime);
+  expect_answer(*runtime, "X = 1." + ENTER, "X = 1.");
+  expect_answer(*runtime, "X = 2." + ENTER, "X = 2.");
+  expect_answer(*runtime, "X = 2." + ENTER, "X = 2.");
+  ASSERT_TRUE(type_at_prompt(*runtime, " \t " + ENTER));
+  ASSERT_TRUE(shows(*runtime, "\r\n?- "));
+  expect_answer(*runtime, UP + UP + ENTER, "X = 1.");
+  EXPECT_EQ(read_file(home_ / ".prolog_runtime_history"), "X = 1.\nX = 2.\nX = 1.\n");
+}
+
+// Only the end of a long file is read; a line that begins before the part
+// read is cut, and is skipped like the lines too long to keep. Here the
+// part read starts inside the file's first line, "X = 1, Y = 2.", and the
+// rest of the file is one line too long to keep: nothing is recalled.
+TEST_F(HistoryTest, LineCutWhereReadingStartsIsNotKept) {
+  // The last 500 lines of the longest kept length (4095 bytes), their LFs,
+  // and the byte before them.
+  constexpr std::size_t READ = 500 * (4095 + 1) + 1;
+  const std::string cut_tail = "Y = 2.\n";
+  fs::path file = home_ / ".prolog_runtime_history";
+  write_file(file, "X = 1, " + cut_tail + std::string(READ - cut_tail.size() - 1, 'a') + "\n");
+  auto runtime = start(LineInput::EDITED);
+  ASSERT_TRUE(runtime);
+  expect_answer(*runtime, "true." + ENTER, "true.");
+  EXPECT_EQ(read_file(file), "true.\n");
+}
+
+// Typed lines are kept up to the longest line read as one query.
+TEST_F(HistoryTest, TypedLinesOfAtMost4095BytesAreKept) {
+  auto runtime = start(LineInput::EDITED);
+  ASSERT_TRUE(runtime);
+  const std::string longest = line_of_length(4095);
+  expect_answer(*runtime, longest + ENTER, "X = " + std::string(4095 - 7, 'a') + ".");
+  EXPECT_EQ(read_file(home_ / ".prolog_runtime_history"), longest + "\n");
+}
+
+// A save that fails halfway (here the file grows past the size limit of
+// the process) leaves the file as it was and no new file beside it; the
+// history is kept for the run, and one line on standard error says why.
+TEST_F(HistoryTest, FailedSaveLeavesTheFileAndNothingBesideIt) {
+  fs::path file = home_ / ".prolog_runtime_history";
+  std::string lines;
+  for (int k = 1; k <= 100; ++k) lines += "X = " + std::to_string(k) + ".\n";
+  write_file(file, lines);
+  // 512 bytes at most: dash counts the limit in blocks of 512, bash in
+  // blocks of 1024; the file is larger either way.
+  runner_ = {"/bin/sh", "-c", "trap '' XFSZ; ulimit -f 1 && exec \"$@\"", "limited"};
+  auto runtime = start(LineInput::EDITED);
+  ASSERT_TRUE(runtime);
+  ASSERT_TRUE(type_at_prompt(*runtime, "true." + ENTER));
+  EXPECT_TRUE(shows(*runtime, STDERR_PREFIX + file.string() + ": File too large\r\ntrue.\r\n?- "))
+      << testing::PrintToString(since_mark(*runtime));
+  expect_answer(*runtime, UP + ENTER, "true.");
+  expect_answer(*runtime, UP + UP + ENTER, "X = 100.");
+  EXPECT_EQ(since_mark(*runtime).find(STDERR_PREFIX), std::string::npos);
+  EXPECT_EQ(read_file(file), lines);
+  EXPECT_EQ(names_in(home_), std::vector<std::string>{".prolog_runtime_history"});
+}
+
+// A lock held longer than any save takes (by a program that does not let
+// go) gives the file up instead of waiting without end, or of saving
+// without taking turns.
+TEST_F(HistoryTest, LockThatIsNeverReleasedGivesTheFileUp) {
+  fs::path file = home_ / ".prolog_runtime_history";
+  write_file(file, "X = 1.\n");
+  const int held = open(file.c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(held, 0);
+  ASSERT_EQ(flock(held, LOCK_EX), 0);
+  auto runtime = start(LineInput::EDITED);
+  ASSERT_TRUE(runtime);
+  ASSERT_TRUE(type_at_prompt(*runtime, "true." + ENTER));
+  EXPECT_TRUE(shows(*runtime, STDERR_PREFIX + file.string() +
+                                  ": another program holds its lock\r\ntrue.\r\n?- "))
+      << testing::PrintToString(since_mark(*runtime));
+  expect_answer(*runtime, UP + UP + ENTER, "X = 1.");
+  EXPECT_EQ(read_file(file), "X = 1.\n");
+  EXPECT_EQ(names_in(home_), std::vector<std::string>{".prolog_runtime_history"});
+  close(held);
 }
 
 }  // namespace

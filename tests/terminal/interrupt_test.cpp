@@ -120,8 +120,11 @@ TEST_P(InterruptTest, OnlyCtrlDOnAnEmptyLineEndsTheSession) {
   expect_answer(*runtime, "likes(X, Y)." + ENTER, "X = a, Y = b.");
   EXPECT_EQ(as_written(runtime->output()).find("false."), std::string::npos);
   ASSERT_TRUE(type_at_prompt(*runtime, CTRL_D));
+  ASSERT_TRUE(runtime->read_until([](const std::string&) { return false; }, GUARD));
   auto status = runtime->wait(GUARD);
   EXPECT_TRUE(status.exited && status.code == 0) << test_support::describe(status);
+  // The session's last line is ended, so the shell's prompt starts its own.
+  EXPECT_TRUE(since_mark(*runtime).ends_with("\r\n")) << testing::PrintToString(since_mark(*runtime));
 }
 
 // How a stopped query's "interrupted." must stand on a line of its own, in

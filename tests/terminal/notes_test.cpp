@@ -147,6 +147,44 @@ TEST_F(TerminalSession, ArenaThatCannotBeHadIsNamed) {
             PREFIX + "the 1 MiB block of working memory could not be had; the program has ended\r\n");
 }
 
+// With the answers written to a file, a note after output that stood
+// inside a line starts a line of its own only where the standard error is
+// that same file; a file of the notes alone gets each note as it is.
+TEST_F(TerminalSession, NoteAfterOutputInsideALineStartsALineOnlyInTheSameFile) {
+  const fs::path output = home_ / "output";
+  const fs::path errors = home_ / "errors";
+  struct Row {
+    int line;
+    std::string errors_to;  // in the shell's words
+    fs::path file;          // read once the session has ended
+    std::string ending;     // what that file ends with
+    bool whole;             // and whether that is all it holds
+  } rows[] = {
+      {__LINE__, "\"$err\"", errors, QUERY_HEAP_RAN_OUT + "\n", true},
+      {__LINE__, "&1", output, "started\n" + QUERY_HEAP_RAN_OUT + "\n", false},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.line);
+    std::vector<std::string> command = {
+        "/bin/sh", "-c", "out=$0 err=$1; shift; exec \"$@\" >\"$out\" 2>" + row.errors_to,
+        output.string(), errors.string()};
+    const auto program = test_support::program_command("prolog_runtime", "prolog_runtime");
+    command.insert(command.end(), program.begin(), program.end());
+    // The terminal's own line input hands over one typed line per read.
+    test_support::TerminalProcess runtime(
+        command, {"HOME=" + home_.string(), "TERM=xterm",
+                  std::string("LD_AUDIT=") + HIDE_LIBEDIT_MODULE});
+    ASSERT_TRUE(runtime.type("assert(parent(anna, john)).\r"
+                             "write(started), ancestor(john, X), fail.\r"));
+    ASSERT_TRUE(runtime.read_until([](const std::string&) { return false; }, GUARD));
+    auto status = runtime.wait(GUARD);
+    EXPECT_TRUE(status.exited && status.code == 2) << test_support::describe(status);
+    const std::string written = read_file(row.file);
+    EXPECT_TRUE(row.whole ? written == row.ending : written.ends_with(row.ending))
+        << testing::PrintToString(written);
+  }
+}
+
 // Piped input: the same lines give the same answers and not a byte on the
 // standard error, and a capacity that runs out still ends the program with
 // exit code 2 and no word.
