@@ -45,18 +45,23 @@ constexpr NotRegular NOT_REGULAR[] = {
     {S_IFSOCK, "a socket, not a regular file"},
 };
 
-char history_path[PATH_MAX] = "";  // empty: the history is not kept in a file
-std::uint32_t longest_kept_line = 0;
+// What the history file keeps for the run.
+struct HistoryFile {
+  char path[PATH_MAX] = "";  // empty: the history is not kept in a file
+  std::uint32_t longest_kept_line = 0;
+  // The end of the file as last read: the last HISTORY_LINES lines of the
+  // longest kept length with their LFs, the byte before them, and a NUL.
+  // Taken once, when the history is loaded; only the pages read are used.
+  char* file_end = nullptr;
+  std::size_t file_end_room = 0;
+};
+HistoryFile history;
 
-// The end of the file as last read: the last HISTORY_LINES lines of the
-// longest kept length with their LFs, the byte before them, and a NUL.
-// Taken once, when the history is loaded; only the pages read are used.
-char* file_end = nullptr;
-std::size_t file_end_room = 0;
-
-// Bytes of the new file gathered for one write.
-char pending[1 << 16];
-std::uint32_t pending_length = 0;
+// Bytes of a new file gathered for one write, on the stack of a save.
+struct Gathered {
+  char bytes[1 << 16];
+  std::uint32_t length = 0;
+};
 
 // The last HISTORY_LINES lines handed to add(), oldest first by index.
 class LastLines {
@@ -78,11 +83,11 @@ void give_up(const char* reason) {
   char line[PATH_MAX + 128];
   int length = std::snprintf(line, sizeof line,
                              "prolog_runtime: history kept for this run only: %s: %s\n",
-                             history_path, reason);
+                             history.path, reason);
   if (length > static_cast<int>(sizeof line) - 1) length = sizeof line - 1;
   std::uint32_t written;
   write_file(STDERR_FILENO, line, static_cast<std::uint32_t>(length), &written);
-  history_path[0] = '\0';
+  history.path[0] = '\0';
 }
 
 void choose_path() {
@@ -90,19 +95,19 @@ void choose_path() {
   const char* home = std::getenv("HOME");
   int length = 0;
   if (chosen) {
-    length = std::snprintf(history_path, sizeof history_path, "%s", chosen);
+    length = std::snprintf(history.path, sizeof history.path, "%s", chosen);
   } else if (home && *home) {
-    length = std::snprintf(history_path, sizeof history_path, "%s/%s", home,
+    length = std::snprintf(history.path, sizeof history.path, "%s/%s", home,
                            HISTORY_FILE_NAME);
   }
-  if (length < 0 || length >= static_cast<int>(sizeof history_path)) history_path[0] = '\0';
+  if (length < 0 || length >= static_cast<int>(sizeof history.path)) history.path[0] = '\0';
 }
 
 enum class PathState { ABSENT, REGULAR, GIVEN_UP };
 
 // Looks at what the path names, without following a symbolic link.
 PathState examine_path(struct stat* info) {
-  if (::lstat(history_path, info) != 0) {
+  if (::lstat(history.path, info) != 0) {
     if (errno == ENOENT) return PathState::ABSENT;
     give_up(std::strerror(errno));
     return PathState::GIVEN_UP;
@@ -122,7 +127,7 @@ PathState examine_path(struct stat* info) {
 // cannot be had: with the history given up, or, when the file has just
 // gone, with errno ENOENT.
 int open_history(struct stat* info) {
-  int fd = ::open(history_path, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  int fd = ::open(history.path, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) {
     if (errno != ENOENT) give_up(std::strerror(errno));
     return -1;
@@ -161,34 +166,36 @@ void find_lines(char* bytes, std::size_t length, bool first_is_whole, LastLines*
     std::size_t end = found ? static_cast<std::size_t>(static_cast<const char*>(found) - bytes)
                             : length;
     bytes[end] = '\0';
-    if (end > start && end - start <= longest_kept_line) last->add(bytes + start);
+    if (end > start && end - start <= history.longest_kept_line) last->add(bytes + start);
     start = end + 1;
   }
 }
 
-// Only the end of the file is read into file_end: the last HISTORY_LINES
-// lines of the longest kept length and their LFs, and one byte before
-// them, which tells whether the first of them starts a line.
+// Only the end of the file is read into history.file_end: the last
+// HISTORY_LINES lines of the longest kept length and their LFs, and one
+// byte before them, which tells whether the first of them starts a line.
 void read_last_lines(int fd, off_t size, LastLines* last) {
-  const off_t window = static_cast<off_t>(file_end_room) - 1;  // and a NUL
+  const off_t window = static_cast<off_t>(history.file_end_room) - 1;  // and a NUL
   const off_t from = size > window ? size - window : 0;
-  std::size_t got = read_at(fd, file_end, static_cast<std::size_t>(size - from), from);
-  find_lines(file_end, got, from == 0, last);
+  std::size_t got = read_at(fd, history.file_end, static_cast<std::size_t>(size - from), from);
+  find_lines(history.file_end, got, from == 0, last);
 }
 
-bool flush_pending(int fd) {
+bool flush(int fd, Gathered* gathered) {
   std::uint32_t written;
-  bool whole = write_file(fd, pending, pending_length, &written);
-  pending_length = 0;
+  bool whole = write_file(fd, gathered->bytes, gathered->length, &written);
+  gathered->length = 0;
   return whole;
 }
 
-void gather(int fd, const char* line, bool* whole) {
+void gather(int fd, const char* line, Gathered* gathered, bool* whole) {
   std::size_t length = std::strlen(line);
-  if (pending_length + length + 1 > sizeof pending) *whole = flush_pending(fd) && *whole;
-  std::memcpy(pending + pending_length, line, length);
-  pending_length += static_cast<std::uint32_t>(length);
-  pending[pending_length++] = '\n';
+  if (gathered->length + length + 1 > sizeof gathered->bytes) {
+    *whole = flush(fd, gathered) && *whole;
+  }
+  std::memcpy(gathered->bytes + gathered->length, line, length);
+  gathered->length += static_cast<std::uint32_t>(length);
+  gathered->bytes[gathered->length++] = '\n';
 }
 
 // The file's last lines and then `line`, unless it repeats the last of
@@ -196,12 +203,13 @@ void gather(int fd, const char* line, bool* whole) {
 bool write_lines(int fd, const LastLines& last, const char* line) {
   const bool repeated = last.count() > 0 && std::strcmp(last[last.count() - 1], line) == 0;
   const int room = repeated ? HISTORY_LINES : HISTORY_LINES - 1;
+  Gathered gathered;
   bool whole = true;
   for (int i = last.count() > room ? last.count() - room : 0; i < last.count(); ++i) {
-    gather(fd, last[i], &whole);
+    gather(fd, last[i], &gathered, &whole);
   }
-  if (!repeated) gather(fd, line, &whole);
-  return flush_pending(fd) && whole;
+  if (!repeated) gather(fd, line, &gathered, &whole);
+  return flush(fd, &gathered) && whole;
 }
 
 // The new file takes the mode, owner and group of the one it replaces.
@@ -224,7 +232,7 @@ bool take_over_mode_and_owner(int fd, const struct stat& replaced, const char** 
 // that `replaced` describes; gives the history up when that fails.
 void replace_file(const LastLines& last, const char* line, const struct stat& replaced) {
   char new_file[PATH_MAX];
-  if (std::snprintf(new_file, sizeof new_file, "%s%s", history_path, NEW_FILE_ENDING) >=
+  if (std::snprintf(new_file, sizeof new_file, "%s%s", history.path, NEW_FILE_ENDING) >=
       static_cast<int>(sizeof new_file)) {
     give_up("the name is too long");
     return;
@@ -238,7 +246,7 @@ void replace_file(const LastLines& last, const char* line, const struct stat& re
   if (!write_lines(fd, last, line)) reason = std::strerror(errno);
   if (!reason) take_over_mode_and_owner(fd, replaced, &reason);
   if (::close(fd) != 0 && !reason) reason = std::strerror(errno);
-  if (!reason && ::rename(new_file, history_path) != 0) reason = std::strerror(errno);
+  if (!reason && ::rename(new_file, history.path) != 0) reason = std::strerror(errno);
   if (reason) {
     ::unlink(new_file);
     give_up(reason);
@@ -261,14 +269,14 @@ bool lock_for_saving(int fd) {
 // needs only the folder's permission; the file's own is asked here, so
 // that a file the user may not write is left as it is. False with errno
 // set when not.
-bool may_write() { return ::faccessat(AT_FDCWD, history_path, W_OK, AT_EACCESS) == 0; }
+bool may_write() { return ::faccessat(AT_FDCWD, history.path, W_OK, AT_EACCESS) == 0; }
 
 enum class Attempt { DONE, AGAIN };
 
 // Makes the history file, empty and this user's alone, so that the first
 // save of several sessions has a file to take turns on too.
 Attempt make_empty_file() {
-  int fd = ::open(history_path, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+  int fd = ::open(history.path, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
   if (fd >= 0) {
     ::close(fd);
     return Attempt::AGAIN;
@@ -290,12 +298,12 @@ Attempt try_adding(const char* line) {
     return Attempt::DONE;
   }
   int fd = open_history(&info);
-  if (fd < 0) return history_path[0] ? Attempt::AGAIN : Attempt::DONE;
+  if (fd < 0) return history.path[0] ? Attempt::AGAIN : Attempt::DONE;
   Attempt attempt = Attempt::DONE;
   struct stat now {};
   if (!lock_for_saving(fd)) {
     give_up("another program holds its lock");
-  } else if (::fstat(fd, &info) != 0 || ::lstat(history_path, &now) != 0 ||
+  } else if (::fstat(fd, &info) != 0 || ::lstat(history.path, &now) != 0 ||
              now.st_dev != info.st_dev || now.st_ino != info.st_ino) {
     attempt = Attempt::AGAIN;
   } else {
@@ -309,14 +317,18 @@ Attempt try_adding(const char* line) {
 
 }  // namespace
 
+std::uint32_t longest_history_line() { return history.longest_kept_line; }
+
 void load_history(std::uint32_t longest_line, void (*keep)(const char* line)) {
   // A kept line and its LF always fit in one gathered write.
-  longest_kept_line = longest_line < sizeof pending ? longest_line : sizeof pending - 1;
+  constexpr std::uint32_t ROOM = sizeof Gathered::bytes - 1;
+  history.longest_kept_line = longest_line < ROOM ? longest_line : ROOM;
   choose_path();
-  if (!history_path[0]) return;
-  file_end_room = static_cast<std::size_t>(HISTORY_LINES) * (longest_kept_line + 1) + 2;
-  file_end = static_cast<char*>(std::malloc(file_end_room));
-  if (!file_end) {
+  if (!history.path[0]) return;
+  history.file_end_room =
+      static_cast<std::size_t>(HISTORY_LINES) * (history.longest_kept_line + 1) + 2;
+  history.file_end = static_cast<char*>(std::malloc(history.file_end_room));
+  if (!history.file_end) {
     give_up(std::strerror(ENOMEM));
     return;
   }
@@ -333,7 +345,7 @@ void load_history(std::uint32_t longest_line, void (*keep)(const char* line)) {
 }
 
 void add_to_history_file(const char* line) {
-  for (int tries = 0; history_path[0]; ++tries) {
+  for (int tries = 0; history.path[0]; ++tries) {
     if (tries == SAVE_TRIES) {
       give_up("other programs kept replacing it");
       return;

@@ -39,6 +39,10 @@ constexpr int HISTORY_LINES = 500;
 // bytes, oldest first, to `keep`, each without its LF and ended by a NUL.
 void load_history(std::uint32_t longest_line, void (*keep)(const char* line));
 
+// The longest line, in bytes, the history keeps: load_history's
+// `longest_line`, or less where one save could not hold it.
+std::uint32_t longest_history_line();
+
 // Adds `line` (without its LF) after the lines the file holds now, those
 // other sessions added included, keeping the last HISTORY_LINES; a line
 // equal to the file's last one is not added again. Does nothing when the

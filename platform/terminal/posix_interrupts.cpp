@@ -18,11 +18,15 @@ namespace {
 
 constexpr int INTERRUPT_SIGNALS[] = {SIGINT, SIGQUIT};
 
-volatile std::sig_atomic_t* interrupt_flag = nullptr;
-sigset_t waiting_mask;  // the mask during a reader's wait for a key
-int typed_input_fd = -1;
+// What catching the interrupts keeps for the run.
+struct Interrupts {
+  volatile std::sig_atomic_t* flag = nullptr;
+  sigset_t waiting_mask;  // the mask during a reader's wait for a key
+  int typed_input_fd = -1;
+};
+Interrupts caught;
 
-void note_interrupt(int signal) { *interrupt_flag = signal; }
+void note_interrupt(int signal) { *caught.flag = signal; }
 
 }  // namespace
 
@@ -31,7 +35,7 @@ bool is_terminal(Handle input) { return ::isatty(static_cast<int>(input)) == 1; 
 // Without SA_RESTART, so that a wait for a key comes back with EINTR.
 // Writes continue after EINTR on their own (posix.cpp).
 void catch_interrupts(volatile std::sig_atomic_t* interrupted) {
-  interrupt_flag = interrupted;
+  caught.flag = interrupted;
   struct sigaction action {};
   action.sa_handler = note_interrupt;
   sigemptyset(&action.sa_mask);
@@ -45,9 +49,9 @@ HeldInterrupts::HeldInterrupts() {
   sigemptyset(&interrupts);
   for (int signal : INTERRUPT_SIGNALS) sigaddset(&interrupts, signal);
   pthread_sigmask(SIG_BLOCK, &interrupts, &before_);
-  waiting_mask = before_;
-  for (int signal : INTERRUPT_SIGNALS) sigdelset(&waiting_mask, signal);
-  *interrupt_flag = 0;
+  caught.waiting_mask = before_;
+  for (int signal : INTERRUPT_SIGNALS) sigdelset(&caught.waiting_mask, signal);
+  *caught.flag = 0;
 }
 
 HeldInterrupts::~HeldInterrupts() { pthread_sigmask(SIG_SETMASK, &before_, nullptr); }
@@ -56,13 +60,13 @@ HeldInterrupts::~HeldInterrupts() { pthread_sigmask(SIG_SETMASK, &before_, nullp
 // standard input stays as it was. Where it cannot be opened the standard
 // input serves, with reads that may then wait.
 int typed_input() {
-  if (typed_input_fd < 0) {
+  if (caught.typed_input_fd < 0) {
     const char* name = ::ttyname(STDIN_FILENO);
-    typed_input_fd =
+    caught.typed_input_fd =
         name ? ::open(name, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC) : -1;
-    if (typed_input_fd < 0) typed_input_fd = STDIN_FILENO;
+    if (caught.typed_input_fd < 0) caught.typed_input_fd = STDIN_FILENO;
   }
-  return typed_input_fd;
+  return caught.typed_input_fd;
 }
 
 // Other signals (a resize, a resume after Ctrl-Z) end the wait too; it then
@@ -70,10 +74,10 @@ int typed_input() {
 int wait_for_key() {
   for (;;) {
     pollfd input{typed_input(), POLLIN, 0};
-    if (ppoll(&input, 1, nullptr, &waiting_mask) >= 0) return 0;
+    if (ppoll(&input, 1, nullptr, &caught.waiting_mask) >= 0) return 0;
     if (errno != EINTR) return 0;  // the read that follows reports it
-    if (int signal = *interrupt_flag) {
-      *interrupt_flag = 0;
+    if (int signal = *caught.flag) {
+      *caught.flag = 0;
       return signal;
     }
   }

@@ -47,27 +47,30 @@ constexpr const char* KEY_BINDINGS[][2] = {
     {"^U", "vi-kill-line-prev"},
 };
 
-libedit::Library edit;
-EditLine* editor = nullptr;
-libedit::History* past_lines = nullptr;
-libedit::HistEvent event;
-std::uint32_t longest_kept_line = 0;
-char* kept_line = nullptr;  // room for the longest kept line and its NUL
-const char* shown_prompt = "";
+// What the line editor keeps for the run: libedit, its editor and its
+// history, and where the line being read stands.
+struct Editing {
+  libedit::Library edit;
+  EditLine* editor = nullptr;
+  libedit::History* past_lines = nullptr;
+  libedit::HistEvent event;
+  char* kept_line = nullptr;  // room for the longest kept line and its NUL
+  const char* shown_prompt = "";
+  // The interrupt signal that ended the line being edited; 0 while none
+  // has.
+  int line_interrupt = 0;
+  // The terminal's interrupt character (Ctrl-C), which reaches the editor
+  // as a typed byte only when the terminal's signals are off: during a
+  // quoted insert (Ctrl-V). -1: none.
+  int interrupt_character = -1;
+  // What is left of a line longer than the caller's buffer; it lies in the
+  // editor's own line buffer, which stays until the next el_gets.
+  const char* rest_of_line = nullptr;
+  std::size_t rest_length = 0;
+};
+Editing editing;
 
-// The interrupt signal that ended the line being edited; 0 while none has.
-int line_interrupt = 0;
-// The terminal's interrupt character (Ctrl-C), which reaches the editor as
-// a typed byte only when the terminal's signals are off: during a quoted
-// insert (Ctrl-V). -1: none.
-int interrupt_character = -1;
-
-// What is left of a line longer than the caller's buffer; it lies in the
-// editor's own line buffer, which stays until the next el_gets.
-const char* rest_of_line = nullptr;
-std::size_t rest_length = 0;
-
-const char* current_prompt(EditLine*) { return shown_prompt; }
+const char* current_prompt(EditLine*) { return editing.shown_prompt; }
 
 // What mbrtowc returns for bytes that make no character, and for the
 // first bytes of one.
@@ -82,8 +85,8 @@ constexpr std::size_t MORE_TO_COME = static_cast<std::size_t>(-2);
 int read_key(EditLine*, wchar_t* key) {
   std::mbstate_t state{};
   for (;;) {
-    if (!line_interrupt) line_interrupt = wait_for_key();
-    if (line_interrupt) {
+    if (!editing.line_interrupt) editing.line_interrupt = wait_for_key();
+    if (editing.line_interrupt) {
       errno = EINTR;
       return -1;
     }
@@ -94,8 +97,8 @@ int read_key(EditLine*, wchar_t* key) {
       if (errno == EINTR || errno == EAGAIN) continue;
       return -1;
     }
-    if (static_cast<unsigned char>(byte) == interrupt_character) {
-      line_interrupt = SIGINT;
+    if (static_cast<unsigned char>(byte) == editing.interrupt_character) {
+      editing.line_interrupt = SIGINT;
       continue;
     }
     std::size_t decoded = std::mbrtowc(key, &byte, 1, &state);
@@ -115,18 +118,18 @@ int read_key(EditLine*, wchar_t* key) {
 }
 
 void recall_later(const char* line) {
-  edit.history(past_lines, &event, history_op::ENTER, line);
+  editing.edit.history(editing.past_lines, &editing.event, history_op::ENTER, line);
 }
 
 // Keeps a typed line for recall, without its line end; blank lines are
 // not worth recalling, and lines too long to be read as one are not kept.
 void remember(const char* line, std::size_t length) {
   while (length > 0 && (line[length - 1] == '\n' || line[length - 1] == '\r')) --length;
-  if (length > longest_kept_line || std::strspn(line, " \t") >= length) return;
-  std::memcpy(kept_line, line, length);
-  kept_line[length] = '\0';
-  recall_later(kept_line);
-  add_to_history_file(kept_line);
+  if (length > longest_history_line() || std::strspn(line, " \t") >= length) return;
+  std::memcpy(editing.kept_line, line, length);
+  editing.kept_line[length] = '\0';
+  recall_later(editing.kept_line);
+  add_to_history_file(editing.kept_line);
 }
 
 // Reads lines until one is entered or the input ends; an interrupt drops
@@ -136,12 +139,12 @@ void remember(const char* line, std::size_t length) {
 const char* read_new_line(std::size_t* length) {
   HeldInterrupts held;
   for (;;) {
-    line_interrupt = 0;
+    editing.line_interrupt = 0;
     int count = 0;
-    const char* line = edit.el_gets(editor, &count);
+    const char* line = editing.edit.el_gets(editing.editor, &count);
     std::fflush(stdout);
-    if (line_interrupt) {
-      show(echo_of(line_interrupt));
+    if (editing.line_interrupt) {
+      show(echo_of(editing.line_interrupt));
       show("\r\n");
       continue;
     }
@@ -159,7 +162,7 @@ const char* read_new_line(std::size_t* length) {
 void find_interrupt_character() {
   termios mode{};
   if (::tcgetattr(STDIN_FILENO, &mode) == 0 && mode.c_cc[VINTR] != _POSIX_VDISABLE) {
-    interrupt_character = mode.c_cc[VINTR];
+    editing.interrupt_character = mode.c_cc[VINTR];
   }
 }
 
@@ -177,44 +180,43 @@ void choose_character_set() {
 }  // namespace
 
 bool open_edited_input(std::uint32_t longest_line) {
-  if (!libedit::load(&edit)) return false;
-  past_lines = edit.history_init();
-  if (!past_lines) return false;
-  editor = edit.el_init("prolog_runtime", stdin, stdout, stderr);
-  if (!editor) return false;
-  longest_kept_line = longest_line;
-  kept_line = static_cast<char*>(std::malloc(longest_line + 1));
-  if (!kept_line) return false;
+  if (!libedit::load(&editing.edit)) return false;
+  editing.past_lines = editing.edit.history_init();
+  if (!editing.past_lines) return false;
+  editing.editor = editing.edit.el_init("prolog_runtime", stdin, stdout, stderr);
+  if (!editing.editor) return false;
+  editing.kept_line = static_cast<char*>(std::malloc(longest_line + 1));
+  if (!editing.kept_line) return false;
   choose_character_set();
   find_interrupt_character();
-  edit.history(past_lines, &event, history_op::SETSIZE, HISTORY_LINES);
-  edit.history(past_lines, &event, history_op::SETUNIQUE, 1);
+  editing.edit.history(editing.past_lines, &editing.event, history_op::SETSIZE, HISTORY_LINES);
+  editing.edit.history(editing.past_lines, &editing.event, history_op::SETUNIQUE, 1);
   load_history(longest_line, recall_later);
 
-  edit.el_set(editor, editor_op::EDITOR, "emacs");
-  edit.el_set(editor, editor_op::SIGNAL, 1);  // redraw after Ctrl-Z and a resize
-  edit.el_set(editor, editor_op::PROMPT, current_prompt);
-  edit.el_set(editor, editor_op::GETCFN, read_key);
-  edit.el_set(editor, editor_op::HIST, edit.history, past_lines);
+  editing.edit.el_set(editing.editor, editor_op::EDITOR, "emacs");
+  editing.edit.el_set(editing.editor, editor_op::SIGNAL, 1);  // redraw after Ctrl-Z and a resize
+  editing.edit.el_set(editing.editor, editor_op::PROMPT, current_prompt);
+  editing.edit.el_set(editing.editor, editor_op::GETCFN, read_key);
+  editing.edit.el_set(editing.editor, editor_op::HIST, editing.edit.history, editing.past_lines);
   for (const auto& binding : KEY_BINDINGS) {
-    edit.el_set(editor, editor_op::BIND, binding[0], binding[1], nullptr);
+    editing.edit.el_set(editing.editor, editor_op::BIND, binding[0], binding[1], nullptr);
   }
   return true;
 }
 
 void read_edited_line(const char* prompt, void* buffer, std::uint32_t capacity,
                       std::uint32_t* got) {
-  if (rest_length > 0) {
+  if (editing.rest_length > 0) {
     show(prompt);  // as a terminal's own line input would show it
   } else {
-    shown_prompt = prompt;
-    rest_of_line = read_new_line(&rest_length);
-    if (!rest_of_line) rest_length = 0;
+    editing.shown_prompt = prompt;
+    editing.rest_of_line = read_new_line(&editing.rest_length);
+    if (!editing.rest_of_line) editing.rest_length = 0;
   }
-  std::size_t n = rest_length < capacity ? rest_length : capacity;
-  if (n > 0) std::memcpy(buffer, rest_of_line, n);
-  rest_of_line += n;
-  rest_length -= n;
+  std::size_t n = editing.rest_length < capacity ? editing.rest_length : capacity;
+  if (n > 0) std::memcpy(buffer, editing.rest_of_line, n);
+  editing.rest_of_line += n;
+  editing.rest_length -= n;
   *got = static_cast<std::uint32_t>(n);
 }
 

@@ -20,48 +20,53 @@ namespace os {
 
 namespace {
 
-volatile std::sig_atomic_t* interrupt_flag = nullptr;
-
-SRWLOCK pairing = SRWLOCK_INIT;
-// Handler calls since the read began that set the flag and whose read,
-// if one was ended, has not yet returned.
-int unpaired_calls = 0;
-// Reads ended by a Ctrl-C whose handler call has not come yet.
-int unpaired_reads = 0;
+// What catching Ctrl-C keeps for the run: the flag it sets, and how the
+// console's handler calls, which come on a thread of their own, are paired
+// with the reads they end.
+struct Interrupts {
+  volatile std::sig_atomic_t* flag = nullptr;
+  SRWLOCK pairing = SRWLOCK_INIT;
+  // Handler calls since the read began that set the flag and whose read,
+  // if one was ended, has not yet returned.
+  int unpaired_calls = 0;
+  // Reads ended by a Ctrl-C whose handler call has not come yet.
+  int unpaired_reads = 0;
+};
+Interrupts caught;
 
 // Ctrl-Break and closing the window keep their usual effect.
 BOOL WINAPI note_interrupt(DWORD event) {
   if (event != CTRL_C_EVENT) return FALSE;
-  AcquireSRWLockExclusive(&pairing);
-  if (unpaired_reads > 0) {
-    --unpaired_reads;  // that read has already dropped its line
+  AcquireSRWLockExclusive(&caught.pairing);
+  if (caught.unpaired_reads > 0) {
+    --caught.unpaired_reads;  // that read has already dropped its line
   } else {
-    ++unpaired_calls;
-    *interrupt_flag = 1;
+    ++caught.unpaired_calls;
+    *caught.flag = 1;
   }
-  ReleaseSRWLockExclusive(&pairing);
+  ReleaseSRWLockExclusive(&caught.pairing);
   return TRUE;
 }
 
 // A read ended by Ctrl-C: takes back the flag its handler call set, or
 // leaves word for the call still to come.
 void pair_interrupted_read() {
-  AcquireSRWLockExclusive(&pairing);
-  if (unpaired_calls > 0) {
-    --unpaired_calls;
-    *interrupt_flag = 0;
+  AcquireSRWLockExclusive(&caught.pairing);
+  if (caught.unpaired_calls > 0) {
+    --caught.unpaired_calls;
+    *caught.flag = 0;
   } else {
-    ++unpaired_reads;
+    ++caught.unpaired_reads;
   }
-  ReleaseSRWLockExclusive(&pairing);
+  ReleaseSRWLockExclusive(&caught.pairing);
 }
 
 // A Ctrl-C handled before the read began was the query's, and was dealt
 // with there.
 void begin_read() {
-  AcquireSRWLockExclusive(&pairing);
-  unpaired_calls = 0;
-  ReleaseSRWLockExclusive(&pairing);
+  AcquireSRWLockExclusive(&caught.pairing);
+  caught.unpaired_calls = 0;
+  ReleaseSRWLockExclusive(&caught.pairing);
 }
 
 void show(const char* text) {
@@ -78,7 +83,7 @@ bool is_terminal(Handle input) {
 }
 
 void catch_interrupts(volatile std::sig_atomic_t* interrupted) {
-  interrupt_flag = interrupted;
+  caught.flag = interrupted;
   SetConsoleCtrlHandler(note_interrupt, TRUE);
 }
 
