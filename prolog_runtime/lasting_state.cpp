@@ -160,6 +160,9 @@ struct Following {
   const LastingFollower* follower;
   Counters published;  // the counters of the follower's copy
   Counters staged;     // the counters taken in for adopt_lasting_image
+  bool changed;        // a change was noted since the follower was told
+  bool rewritten;      // and one of them rewrote records
+  Counters noted;      // the counters as the last change left them
 };
 
 Following following;
@@ -212,18 +215,19 @@ void publish_region(const LastingPlace& place, const Counters now, LastingChange
   }
 }
 
-void publish_changes(LastingChange change) {
-  Counters now;
-  read_counters(now);
-  following.follower->patch(0, now, sizeof(Counters));
-  for (const LastingPlace& place : PLACES) publish_region(place, now, change);
-  std::memcpy(following.published, now, sizeof(Counters));
-  following.follower->changed();
+// Only a whole change is handed over, even should the host ask in the
+// middle of the next one (after a query stopped half way): the counters
+// are those the last change left, and no region changes below them.
+void note_change(LastingChange change) {
+  read_counters(following.noted);
+  following.changed = true;
+  if (change == LastingChange::REWRITTEN) following.rewritten = true;
 }
 
 // The follower's copy is taken to be the run's lasting state as it stands
 // (or, with `empty`, all zero).
 void mark_published(bool empty) {
+  following.changed = following.rewritten = false;
   if (empty) {
     std::memset(following.published, 0, sizeof(Counters));
     std::memset(rewritten_copy, 0, sizeof(rewritten_copy));
@@ -389,8 +393,20 @@ std::uint32_t lasting_image_signature() { return SIGNATURE; }
 
 void follow_lasting_state(const LastingFollower* follower) {
   following.follower = follower;
-  lasting_change_hook = follower ? publish_changes : nullptr;
+  lasting_change_hook = follower ? note_change : nullptr;
   mark_published(true);
+}
+
+void publish_lasting_changes() {
+  if (!following.follower || !following.changed) return;
+  const LastingChange change =
+      following.rewritten ? LastingChange::REWRITTEN : LastingChange::APPENDED;
+  following.changed = following.rewritten = false;
+  const std::uint32_t* now = following.noted;
+  following.follower->patch(0, now, sizeof(Counters));
+  for (const LastingPlace& place : PLACES) publish_region(place, now, change);
+  std::memcpy(following.published, now, sizeof(Counters));
+  following.follower->changed();
 }
 
 void restart_lasting_state() { mark_published(true); }

@@ -12,10 +12,11 @@
 //     the counter of its records in use) or belongs to one query;
 //     lasting_state.cpp classifies each one, and a region it does not name
 //     fails the build.
-//  2. A follower's copy of the image starts all zero. After each change the
-//     runtime notes (note_lasting_change) it receives patches that make its
-//     copy equal to the runtime's state, so its copy is always a state the
-//     run passed through, never one half made.
+//  2. A follower's copy of the image starts all zero. The changes the
+//     runtime notes (note_lasting_change) are handed over when the host
+//     asks (publish_lasting_changes): patches that make its copy equal to
+//     the runtime's state, then `changed`, so its copy is always a state
+//     the run passed through, never one half made.
 //  3. An image is adopted only when the runtime could have made it: every
 //     counter within its capacity, every name NUL-terminated and distinct,
 //     every stored cell well formed and pointing only below itself (so no
@@ -41,8 +42,8 @@ std::uint32_t lasting_image_bytes();
 std::uint32_t lasting_image_signature();
 
 // Receives the image's bytes [at, at + length) as they now are, for each
-// part a change touched, then `changed` once the change is whole. The
-// bytes are good only during the call.
+// part the changes since it was last told touched, then `changed` once
+// they are whole. The bytes are good only during the call.
 struct LastingFollower {
   void (*patch)(std::uint32_t at, const void* bytes, std::uint32_t length);
   void (*changed)();
@@ -51,6 +52,13 @@ struct LastingFollower {
 // Hands every later change to `follower` (null: to none), whose copy is
 // taken to be all zero now, as for a run that starts afresh.
 void follow_lasting_state(const LastingFollower* follower);
+
+// Hands the follower the changes noted since it was last told, if any.
+// A host calls it before the runtime's output reaches anyone and whenever
+// it looks at a running query, so that what it keeps never lags behind
+// what it shows; changes in between (a thousand asserts of one query) go
+// over as one.
+void publish_lasting_changes();
 
 // The run has started afresh (reset_runtime): the follower's copy is taken
 // to be all zero again.

@@ -8,6 +8,7 @@
 
 #include "capacities.h"
 #include "lasting_state.h"
+#include "platform.h"
 #include "runtime.h"
 #include "session.h"
 
@@ -32,18 +33,38 @@ constexpr prolog::LastingFollower PAGE_FOLLOWER = {
     .changed = hand_lasting_change,
 };
 
+// The page is handed the changes to the lasting state before anything the
+// runtime writes and whenever it looks at a running query, so that what it
+// shows never runs ahead of what it keeps (a query stopped after its
+// output keeps the facts that output came after); the changes in between
+// go over as one.
+bool write_after_publishing(os::Handle h, const void* data, std::uint32_t length,
+                            std::uint32_t* written) {
+  prolog::publish_lasting_changes();
+  return os::DEFAULT_SYSCALLS.write_file(h, data, length, written);
+}
+
+void poll_after_publishing() {
+  prolog::publish_lasting_changes();
+  poll_page();
+}
+
 // The page follows the lasting state from its first session on, and
 // looks at each query while it runs.
 void follow_once() {
   static bool following = false;
   if (!following) prolog::follow_lasting_state(&PAGE_FOLLOWER);
-  prolog::query_poll_hook = poll_page;
+  os::syscalls.write_file = write_after_publishing;
+  prolog::query_poll_hook = poll_after_publishing;
   following = true;
 }
 
-int state_number(prolog::SessionState state) {
+// What a call into the session returns, once the page has every change.
+int published(prolog::SessionState state) {
+  prolog::publish_lasting_changes();
   return state == prolog::SessionState::ENDED ? 1 : 0;
 }
+
 
 }  // namespace
 
@@ -56,15 +77,19 @@ std::uint32_t prolog_input_size() { return INPUT_BYTES; }
 
 int prolog_start() {
   follow_once();
-  return state_number(prolog::start_session());
+  return published(prolog::start_session());
 }
 
 // REQUIRES: the session waits; `length` <= prolog_input_size().
 int prolog_answer(std::uint32_t length) {
-  return state_number(prolog::answer_input(input, length));
+  return published(prolog::answer_input(input, length));
 }
 
 std::uint32_t prolog_exit_code() { return prolog::session_exit_code(); }
+
+// Hands the page the changes of a query that stopped where the engine's
+// stack ran out, which no write or poll came after.
+void prolog_publish() { prolog::publish_lasting_changes(); }
 
 std::uint32_t prolog_image_bytes() { return prolog::lasting_image_bytes(); }
 std::uint32_t prolog_image_signature() { return prolog::lasting_image_signature(); }
@@ -83,7 +108,7 @@ int prolog_resume(int how, int output_mid_line) {
   follow_once();
   prolog::Resumed resumed =
       prolog::resume_session(static_cast<prolog::Resumption>(how), output_mid_line != 0);
-  return state_number(resumed.state) | (resumed.adopted ? 2 : 0);
+  return published(resumed.state) | (resumed.adopted ? 2 : 0);
 }
 
 }  // extern "C"

@@ -81,6 +81,11 @@ function openPrologSession(module, write, lasting = () => {}, poll = () => {}) {
       } while ((state & ENDED) === 0 && at < bytes.length);
       return result(state);
     },
+    // Passes on the changes a query made before it stopped where the
+    // engine's stack ran out: no write or poll came after them.
+    publish() {
+      module._prolog_publish();
+    },
   };
 }
 

@@ -99,6 +99,7 @@ function instantiate(data) {
 }
 
 let session = null;
+let current = null;  // the session once opened
 
 function answer(opened, data) {
   sentAt = performance.now();
@@ -119,6 +120,7 @@ function answer(opened, data) {
 // module's stack pointer left where it stood: this worker cannot go on,
 // and the page takes the session up in a fresh one from its image.
 function failed(error) {
+  if (error instanceof RangeError) current?.publish();
   send();
   if (error instanceof RangeError) {
     postMessage({ done: true, stackRanOut: true });
@@ -129,6 +131,7 @@ function failed(error) {
 
 function open(module) {
   const opened = openPrologSession(module, write, changed, poll);
+  current = opened;
   postMessage({ layout: { imageBytes: opened.imageBytes, signature: opened.signature } });
   return opened;
 }

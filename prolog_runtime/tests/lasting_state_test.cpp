@@ -39,12 +39,15 @@ class LastingStateTest : public prolog_test::RuntimeTest {
   }
   void TearDown() override { follow_lasting_state(nullptr); }
 
-  // Answers a query line as the interactive loop does; returns its output.
+  // Answers a query line as the interactive loop does, then hands its
+  // changes over as a host does once the answer is written; returns its
+  // output.
   std::string run(const std::string& text) {
     std::strncpy(runtime.arena.input_line, text.c_str(), MAX_LINE_LENGTH);
     runtime.arena.input_line[MAX_LINE_LENGTH] = '\0';
     os::fake_console::reset();
     answer_query_line();
+    publish_lasting_changes();
     return os::fake_console::output();
   }
 
@@ -119,9 +122,9 @@ TEST_F(LastingStateTest, FollowerKeepsEveryChangeAndRunTakenUpAnswersAlike) {
   EXPECT_NE(kept, image);
 }
 
-TEST_F(LastingStateTest, OnlyChangesAreHandedOver) {
+TEST_F(LastingStateTest, OnlyChangesAreHandedOverAndThoseOfOneQueryTogether) {
   run("assert(a(1)).");
-  EXPECT_EQ(changes, 2) << "a new name, then a fact";
+  EXPECT_EQ(changes, 1) << "a new name and a fact, as one";
   for (const char* text : {"a(X).", "fail.", "assert(a()).", "X = a.", "retract(a(2))."}) {
     changes = 0;
     run(text);
