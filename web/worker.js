@@ -34,9 +34,10 @@ let sentAt = 0;
 // What was written and changed goes out together, in one message: a page
 // that ends this worker mid-query holds a state the query passed through,
 // with all the output that came before it, as if Ctrl-C had come when the
-// message was sent.
-function send() {
-  const message = {};
+// message was sent. `ending` (how a call ended) goes in the same message,
+// after them: one message an answer.
+function send(ending = null) {
+  const message = { ...ending };
   const transfer = [];
   if (used > 0) {
     message.output = written.slice(0, used);
@@ -48,7 +49,7 @@ function send() {
     transfer.push(...new Set(changes.map(([, bytes]) => bytes.buffer)));
     changes = [];
   }
-  if (transfer.length > 0) postMessage(message, transfer);
+  if (transfer.length > 0 || ending) postMessage(message, transfer);
   sentAt = performance.now();
 }
 
@@ -112,8 +113,7 @@ function answer(opened, data) {
   } else {
     result = opened.start();
   }
-  send();
-  postMessage({ done: true, ...result });
+  send({ done: true, ...result });
 }
 
 // The query stopped half done where the engine's stack ran out, with the

@@ -66,7 +66,13 @@ function pageWorker(stackSizeMb = 4) {
 }
 
 const outputOf = (messages) => messages.map((m) => Buffer.from(m.output ?? []).toString('latin1')).join('');
-const answerOf = (messages) => messages.find((m) => m.done || m.failed);
+// How a call ended, without the output and changes that came in its message.
+const answerOf = (messages) => {
+  const ending = messages.find((m) => m.done || m.failed);
+  if (!ending) return ending;
+  const { output, lasting, ...answer } = ending;
+  return answer;
+};
 
 // The page's copy of the lasting image, patched from the worker's messages.
 function keepImage(messages, image) {
