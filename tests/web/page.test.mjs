@@ -77,6 +77,17 @@ async function typeLine(tab, text) {
   return settled(tab);
 }
 
+// Pastes `text` (escapes as a JavaScript string spells them) into the line,
+// as the clipboard would.
+async function paste(tab, text) {
+  await tab.evaluate(`(() => {
+    const data = new DataTransfer();
+    data.setData('text/plain', '${text}');
+    document.getElementById('line').dispatchEvent(new ClipboardEvent('paste',
+      { clipboardData: data, bubbles: true, cancelable: true }));
+  })()`);
+}
+
 async function restart(tab) {
   await tab.evaluate(`document.getElementById('restart').click()`);
   await tab.waitFor(`${shownText}.endsWith('${BANNER.trim()}\\n?- ') &&
@@ -273,13 +284,8 @@ describe('Stop', inBrowser(10 * TIMEOUT_MS), () => {
       assert.ok(shown.endsWith('\npartial\ninterrupted.\n?- '), JSON.stringify(shown.slice(-100)));
       await startTyping(tab, `writeln(whole), ${LONG}.`);
       await tab.waitFor(`!document.getElementById('stop').disabled`);
-      await tab.evaluate(`(() => {
-        const data = new DataTransfer();
-        data.setData('text/plain', 'assert(ahead).\\n');
-        document.getElementById('line').dispatchEvent(new ClipboardEvent('paste',
-          { clipboardData: data, bubbles: true, cancelable: true }));
-      })()`);
-      await new Promise((resolve) => setTimeout(resolve, 300));
+      await paste(tab, 'assert(ahead).\\n');
+      await tab.waitFor(`${shownText}.endsWith('\\nwhole\\n')`);
       await tab.evaluate(`document.getElementById('stop').click()`);
       await tab.waitFor(`${shownText}.endsWith('interrupted.\\n?- ')`);
       assert.ok((await settled(tab)).endsWith(`\nwhole\ninterrupted.\n?- `));
@@ -385,12 +391,7 @@ describe('Pasting', inBrowser(10 * TIMEOUT_MS), () => {
     await withPage(singleFile, async (tab) => {
       await tab.waitFor(`document.activeElement === document.getElementById('line')`);
       await tab.typeText('parent(jo');
-      await tab.evaluate(`(() => {
-        const data = new DataTransfer();
-        data.setData('text/plain', 'hn, X).\\r\\nassert(seen).\\nseen.\\nparent(ma');
-        document.getElementById('line').dispatchEvent(new ClipboardEvent('paste',
-          { clipboardData: data, bubbles: true, cancelable: true }));
-      })()`);
+      await paste(tab, 'hn, X).\\r\\nassert(seen).\\nseen.\\nparent(ma');
       await tab.waitFor(`${shownText}.includes('?- seen.\\ntrue.\\n?- ') && !document.getElementById('restart').disabled`);
       assert.equal(await tab.evaluate(shownText),
         `${BANNER}?- parent(john, X).\nX = mary.\n?- assert(seen).\ntrue.\n?- seen.\ntrue.\n?- `);
@@ -437,9 +438,7 @@ describe('For every visitor', inBrowser(6 * TIMEOUT_MS), () => {
     await withPage(singleFile, async (tab) => {
       await typeLine(tab, 'assert(likes(a, b)).');
       await startTyping(tab, `write(partial), ${LONG}.`);
-      await tab.waitFor(`!document.getElementById('stop').disabled`);
-      // Long enough for what it wrote to arrive (at most 50 ms after it).
-      await new Promise((resolve) => setTimeout(resolve, 400));
+      await tab.waitFor(`${shownText}.endsWith('\\npartial')`);
       await tab.press('Escape');
       await tab.waitFor(`${shownText}.endsWith('\\npartial\\ninterrupted.\\n?- ')`, 5000);
       assert.equal(await tab.evaluate(`document.getElementById('stop').disabled`), true);
