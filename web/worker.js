@@ -120,13 +120,9 @@ function answer(opened, data) {
 // module's stack pointer left where it stood: this worker cannot go on,
 // and the page takes the session up in a fresh one from its image.
 function failed(error) {
-  if (error instanceof RangeError) current?.publish();
-  send();
-  if (error instanceof RangeError) {
-    postMessage({ done: true, stackRanOut: true });
-  } else {
-    postMessage({ failed: String(error?.stack ?? error) });
-  }
+  const ranOut = error instanceof RangeError;
+  if (ranOut) current?.publish();
+  send(ranOut ? { done: true, stackRanOut: true } : { failed: String(error?.stack ?? error) });
 }
 
 function open(module) {
