@@ -142,7 +142,8 @@ bool starts_its_own_line(const std::string& shown, std::size_t notice) {
 // Then "interrupted." comes on a line of its own, with no "false.", and
 // the session goes on with everything asserted before.
 TEST_P(InterruptTest, CtrlCStopsOnlyTheRunningQuery) {
-  const std::string long_search = parent_goals(18) + ", fail.";
+  // 3^30 tries: no machine ends it before the Ctrl-C.
+  const std::string long_search = parent_goals(30) + ", fail.";
   struct Row {
     int line;
     std::string query;
@@ -162,8 +163,8 @@ TEST_P(InterruptTest, CtrlCStopsOnlyTheRunningQuery) {
        "^C\rinterrupted.\r\r\n?- "},
       {__LINE__, "writeln(started), " + long_search, "fail.\r\nstarted\r\n", "",
        "\rinterrupted.\r\r\n?- "},
-      {__LINE__, parent_goals(12) + ".", "A1 = john", CTRL_C, ""},
-      {__LINE__, parent_goals(12) + ".", "A1 = john", "", ""},
+      {__LINE__, parent_goals(30) + ".", "A1 = john", CTRL_C, ""},
+      {__LINE__, parent_goals(30) + ".", "A1 = john", "", ""},
       // A query that passed a cut stops like any other.
       {__LINE__, "writeln(started), parent(P, Q), !, " + long_search, "fail.\r\nstarted\r\n",
        CTRL_C, "^C\rinterrupted.\r\r\n?- "},
@@ -213,7 +214,7 @@ TEST_P(InterruptTest, ResizeAfterCtrlCKeepsTheLineBeingTyped) {
     std::string after;   // shown once the Ctrl-C is taken
   } rows[] = {
       {__LINE__, "fail, junk", "fail, junk", "^C\r\n?- "},
-      {__LINE__, "writeln(started), " + parent_goals(18) + ", fail." + ENTER,
+      {__LINE__, "writeln(started), " + parent_goals(30) + ", fail." + ENTER,
        "fail.\r\nstarted\r\n", "interrupted.\r\n?- "},
   };
   for (const Row& row : rows) {

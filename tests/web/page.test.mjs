@@ -18,8 +18,8 @@ const buildDir = process.env.PROLOG_WEB_BUILD ?? path.join(source, 'build-web');
 const singleFile = `file://${buildDir}/index.html`;
 const BANNER = 'Interactive PROLOG runtime\n';
 const PARENTS = '?- parent(X, Y).\nX = john, Y = mary.\nX = mary, Y = susan.\nX = susan, Y = anna.\n?- ';
-// 3^16 ways to try: many seconds of work, and no output.
-const LONG = Array.from({ length: 16 }, (_, i) => `parent(A${i}, B${i})`).join(', ') + ', fail';
+// 3^30 tries: no machine ends it, so a test that stops it never races it.
+const LONG = Array.from({ length: 30 }, (_, i) => `parent(A${i}, B${i})`).join(', ') + ', fail';
 const TIMEOUT_MS = 180000;
 
 const shownText = `document.getElementById('output').textContent`;
@@ -263,9 +263,10 @@ describe('Stop', inBrowser(10 * TIMEOUT_MS), () => {
   });
 
   test('keeps exactly the facts the query asserted before it stopped', async () => {
-    // A tick every 3^10 tries of the inner parents: written, then asserted.
+    // A tick every 3^10 tries of the inner parents: written, then asserted;
+    // 3^20 ticks in all, so the query is still running when it is stopped.
     const inner = Array.from({ length: 10 }, (_, i) => `parent(C${i}, D${i})`).join(', ');
-    const outer = Array.from({ length: 5 }, (_, i) => `parent(A${i}, B${i})`).join(', ');
+    const outer = Array.from({ length: 20 }, (_, i) => `parent(A${i}, B${i})`).join(', ');
     await withPage(singleFile, async (tab) => {
       await stopAfter(tab, `${outer}, writeln(tick), assert(tick), ${inner}, fail.`, 1500);
       const shown = await settled(tab);
@@ -305,15 +306,15 @@ describe('Long queries', inBrowser(4 * TIMEOUT_MS), () => {
   })()`;
 
   test('what a query writes shows as it comes, not only at its end', async () => {
-    // Each parent's name, then 3^14 tries (about half a second) before the next.
-    const inner = Array.from({ length: 14 }, (_, i) => `parent(C${i}, D${i})`).join(', ');
-    const query = `parent(X, Y), writeln(X), ${inner}, fail.`;
+    // Each parent's name; after mary's the query runs on until stopped.
+    const query = `parent(X, Y), writeln(X), X = mary, ${LONG}.`;
     await withPage(singleFile, async (tab) => {
       await settled(tab);
       await startTyping(tab, query);
       await tab.waitFor(`${shownText}.endsWith('${query}\\njohn\\nmary\\n') &&
         !document.getElementById('stop').disabled`);
-      assert.ok((await settled(tab)).endsWith(`${query}\njohn\nmary\nsusan\nfalse.\n?- `));
+      await tab.evaluate(`document.getElementById('stop').click()`);
+      assert.ok((await settled(tab)).endsWith(`${query}\njohn\nmary\ninterrupted.\n?- `));
     });
   });
 

@@ -95,7 +95,8 @@ describe('the page worker', { timeout: 4 * TIMEOUT_MS }, () => {
   test('a query that runs on sends what it wrote and changed as it goes, in order', async () => {
     const worker = started();
     await worker.ask({ start: true });
-    const long = Array.from({ length: 16 }, (_, i) => `parent(A${i}, B${i})`).join(', ');
+    // 3^30 tries: the query is still running whatever the machine.
+    const long = Array.from({ length: 30 }, (_, i) => `parent(A${i}, B${i})`).join(', ');
     const firstChange = worker.until((message) => message.lasting);
     worker.post({ line: `write(before), assert(x(1)), ${long}, fail.` });
     // The names (before, x) as the line is read, then x(1), the moment
@@ -109,11 +110,14 @@ describe('the page worker', { timeout: 4 * TIMEOUT_MS }, () => {
     const worker = started();
     await worker.ask({ start: true });
     // Each parent's name, then 3^14 tries: "mary" is written long after the
-    // line's names were read, with nothing to send along with it.
+    // line's names were read, with nothing to send along with it; after it
+    // the query runs on (3^16 more tries, within the 64 variable names), so
+    // it does not end in the same moment on any machine.
     const inner = Array.from({ length: 14 }, (_, i) => `parent(C${i}, D${i})`).join(', ');
+    const endless = Array.from({ length: 16 }, (_, i) => `parent(A${i}, B${i})`).join(', ');
     let written = '';
     const second = worker.until((message) => (written += outputOf([message])).includes('mary\r\n'));
-    worker.post({ line: `parent(X, Y), writeln(X), ${inner}, fail.` });
+    worker.post({ line: `parent(X, Y), writeln(X), ${inner}, X = mary, ${endless}, fail.` });
     const messages = await second;
     assert.equal(outputOf(messages), 'john\r\nmary\r\n');
     assert.equal(messages.some((m) => m.done), false);
