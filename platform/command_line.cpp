@@ -50,6 +50,9 @@ void write_help(const ProgramInfo& program) {
   write_line(STD_OUTPUT_HANDLE, {});
   write_line(STD_OUTPUT_HANDLE, {"  --help     show this help and exit"});
   write_line(STD_OUTPUT_HANDLE, {"  --version  show the version and exit"});
+  if (program.guidance == nullptr) return;
+  write_line(STD_OUTPUT_HANDLE, {});
+  write_line(STD_OUTPUT_HANDLE, {program.guidance});
 }
 
 }  // namespace

@@ -19,6 +19,7 @@ namespace os {
 struct ProgramInfo {
   const char* name;     // as the user starts it, e.g. "prolog_runtime"
   const char* summary;  // one sentence: what the program does
+  const char* guidance = nullptr;  // a further paragraph of --help, or none
 };
 
 // Answers the command line as the invariants say. Call it first in main.

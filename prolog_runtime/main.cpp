@@ -8,7 +8,10 @@ int main(int argc, char** argv) {
       argc, argv,
       {"prolog_runtime",
        "Answers Prolog queries typed after its prompt, about a built-in "
-       "family program."});
+       "family program.",
+       "Used to standard Prolog? The user's guide's section \"Coming from "
+       "standard Prolog\" tells what works otherwise here, and what to do "
+       "instead."});
   prolog::run_program();
   return 0;
 }

@@ -4,20 +4,12 @@
 
 #include "atoms.h"
 #include "capacities.h"
-#include "platform.h"
-#include "program.h"
+#include "habits.h"
+#include "note_text.h"
 
 namespace prolog {
 
 namespace {
-
-constexpr const char* NOTE_PREFIX = "prolog_runtime: ";
-// Text of the query shown in a note: enough to recognise it, and a note
-// stays one line on a terminal.
-constexpr std::uint32_t SHOWN_CHARACTERS = 60;
-// A note's bytes: its words, two numbers, and a shown text whose
-// characters take at most 4 bytes each.
-constexpr std::uint32_t NOTE_BYTES = 512;
 
 // What ran out, for each capacity that ends a session.
 struct CapacityNote {
@@ -34,97 +26,155 @@ constexpr CapacityNote CAPACITY_NOTES[] = {
      "alternatives"},
 };
 
-inline bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
-
-// UTF-8: every byte but a continuation byte starts a character.
-inline bool starts_character(char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }
-
-// One note, put together piece by piece and written whole.
-class Note {
- public:
-  Note() { add(NOTE_PREFIX); }
-
-  void add(const char* text) { add_bytes(text, static_cast<std::uint32_t>(std::strlen(text))); }
-
-  void add_number(std::int32_t value) {
-    char digits[os::INT_TEXT_SIZE];
-    add_bytes(digits, static_cast<std::uint32_t>(os::format_int(digits, value)));
-  }
-
-  // Text from the query or a name, as the terminal can show it on one
-  // line: blanks as spaces, other control bytes as "?", and after
-  // SHOWN_CHARACTERS characters "..." for the rest.
-  void add_shown(const char* text, std::uint32_t length) {
-    std::uint32_t characters = 0;
-    for (std::uint32_t i = 0; i < length; ++i) {
-      char c = text[i];
-      if (starts_character(c) && ++characters > SHOWN_CHARACTERS) {
-        add("...");
-        return;
-      }
-      if (is_blank(c)) c = ' ';
-      if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
-      add_bytes(&c, 1);
-    }
-  }
-
-  void write() const {
-    runtime.console.note_writer(text_, length_, runtime.console.output_mid_line);
-  }
-
- private:
-  void add_bytes(const char* bytes, std::uint32_t count) {
-    if (count > NOTE_BYTES - length_) count = NOTE_BYTES - length_;
-    std::memcpy(text_ + length_, bytes, count);
-    length_ += count;
-  }
-
-  char text_[NOTE_BYTES];
-  std::uint32_t length_ = 0;
+// What the reader looked for, in words.
+struct ExpectedNote {
+  Expected expected;
+  const char* words;
+};
+constexpr ExpectedNote EXPECTED_NOTES[] = {
+    {Expected::TERM, "a term was expected"},
+    {Expected::CLOSING_QUOTE,
+     "this quote is never closed (a quote ends at the next quote of its kind, with no escapes)"},
+    {Expected::LIST_NEXT, "`,`, `|` or `]` was expected after the list's element"},
+    {Expected::LIST_END, "`]` was expected after the list's tail"},
+    {Expected::ARGUMENT_NEXT, "`,` or `)` was expected after the argument"},
+    {Expected::GOAL_NEXT, "`,` or a full stop was expected after the goal"},
+    {Expected::FEWER_VARIABLES, "a query holds at most 64 variable names, and this is a 65th"},
+    {Expected::FEWER_NAMES, "no room is left for another name (512 names at most)"},
 };
 
-bool has_live_fact(TermKey key) {
-  for (std::int32_t slot = runtime.run.first_live_slot; slot < runtime.run.clause_count; ++slot) {
-    const DynamicClause& fact = runtime.arena.clause_table[slot];
-    if (fact.live && fact.functor == key.functor && fact.arity == key.arity) return true;
+const char* expected_words(Expected expected) {
+  for (const ExpectedNote& note : EXPECTED_NOTES) {
+    if (note.expected == expected) return note.words;
   }
-  return false;
+  return "";
+}
+
+const char* input_line() { return runtime.arena.input_line; }
+
+inline bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+bool at_line_end(std::uint32_t at) {
+  const char* line = input_line();
+  while (is_blank(line[at])) ++at;
+  return line[at] == '\0';
+}
+
+void add_name(Note& note, AtomId id) {
+  const char* name = atom_name(id);
+  if (!name) name = "";
+  note.add_shown(name, static_cast<std::uint32_t>(std::strlen(name)));
+}
+
+void add_column(Note& note, std::uint32_t at) { note.add_number(column_of(input_line(), at)); }
+
+// "; so f is read with 1 argument"
+void add_kept(Note& note, const ReadStop& stop) {
+  note.add("; so ");
+  add_name(note, stop.cut_functor);
+  note.add(" is read with ");
+  note.add_number(stop.cut_arity);
+  note.add(stop.cut_arity == 1 ? " argument" : " arguments");
+}
+
+void add_why(Note& note, ReadFault fault) {
+  const bool term_at_end = fault.expected == Expected::TERM && at_line_end(fault.at);
+  note.add(term_at_end ? "the line ended where a term was expected" : expected_words(fault.expected));
+}
+
+// "the arguments of f (column 5)"
+void add_cut_list(Note& note, const ReadStop& stop) {
+  note.add("the arguments of ");
+  add_name(note, stop.cut_functor);
+  note.add(" (column ");
+  add_column(note, stop.cut_name_at);
+  note.add(")");
+}
+
+// Text left after where reading stopped; when an argument list ended just
+// there, the note says so instead of naming the goal it cut.
+void note_unread_text(const ReadStop& stop) {
+  const char* line = input_line();
+  std::uint32_t from = stop.at;
+  std::uint32_t end = static_cast<std::uint32_t>(std::strlen(line));
+  while (from < end && is_blank(line[from])) ++from;
+  while (end > from && is_blank(line[end - 1])) --end;
+  if (from == end) return;
+  const bool list_ended_here = stop.cut_short && stop.cut_fault.at == stop.at;
+  Note note;
+  note.add("reading stopped at column ");
+  add_column(note, from);
+  if (list_ended_here) {
+    note.add(" in ");
+    add_cut_list(note, stop);
+  }
+  note.add(": ");
+  if (list_ended_here) {
+    add_why(note, stop.cut_fault);
+    add_kept(note, stop);
+  } else if (stop.failure.at == stop.at) {
+    add_why(note, stop.failure);
+  } else if (stop.full_stop) {
+    note.add("the query ended at its full stop");
+  } else {
+    note.add(expected_words(Expected::GOAL_NEXT));
+  }
+  note.add("; not read: ");
+  note.add_shown(line + from, end - from);
+  note.write();
+}
+
+// An argument list that ended early, where reading went on after it or
+// at the end of the line (one that ended where text was left unread is
+// told with that text): its compound holds the arguments before.
+void note_cut_short_list(const ReadStop& stop) {
+  if (!stop.cut_short) return;
+  if (stop.cut_fault.at == stop.at && !at_line_end(stop.at)) return;
+  Note note;
+  add_cut_list(note, stop);
+  note.add(" end early at column ");
+  add_column(note, stop.cut_fault.at);
+  note.add(": ");
+  add_why(note, stop.cut_fault);
+  add_kept(note, stop);
+  note.write();
 }
 
 }  // namespace
 
 void write_notes_with(NoteWriter writer) { runtime.console.note_writer = writer; }
 
-void note_unread_text() {
+void note_reading(const ReadStop& stop) {
   if (!notes_wanted()) return;
-  const char* line = runtime.arena.input_line;
-  std::uint32_t from = runtime.query.read_position;
-  std::uint32_t end = static_cast<std::uint32_t>(std::strlen(line));
-  while (from < end && is_blank(line[from])) ++from;
-  while (end > from && is_blank(line[end - 1])) --end;
-  if (from == end) return;
-  std::int32_t column = 1;
-  for (std::uint32_t i = 0; i < from; ++i) column += starts_character(line[i]);
+  note_unread_text(stop);
+  note_cut_short_list(stop);
+  note_habits(input_line(), stop, true);
+}
+
+void note_syntax_error(const ReadStop& stop) {
+  if (!notes_wanted()) return;
   Note note;
-  note.add("reading stopped at column ");
-  note.add_number(column);
-  note.add("; not read: ");
-  note.add_shown(line + from, end - from);
+  note.add("syntax error at column ");
+  add_column(note, stop.failure.at);
+  note.add(": ");
+  add_why(note, stop.failure);
+  note.add_pointer(input_line(), stop.failure.at);
   note.write();
+  note_habits(input_line(), stop, false);
 }
 
-void note_call(CellRef goal) {
+void note_unknown_goal(CellRef goal) {
   if (runtime.query.unknown_call.functor != ATOM_NONE) return;
-  TermKey key = key_of(query_cell(goal));
-  if (find_compiled(key.functor, key.arity) || has_live_fact(key)) return;
-  runtime.query.unknown_call = key;
+  runtime.query.unknown_call = key_of(query_cell(goal));
 }
 
-void note_unknown_call() {
+void note_unknown_call(const ReadStop& stop) {
   TermKey key = runtime.query.unknown_call;
   if (!notes_wanted() || key.functor == ATOM_NONE) return;
   const char* name = atom_name(key.functor);
   if (!name) name = "";
+  if (note_standard_predicate(name, key.arity)) return;
+  if (stop.cut_short && key.functor == stop.cut_functor && key.arity == stop.cut_arity) return;
   Note note;
   note.add("no clause or fact ");
   note.add_shown(name, static_cast<std::uint32_t>(std::strlen(name)));

@@ -1,21 +1,27 @@
 // Notes for a person at a terminal, on the standard error, about what the
-// answers cannot say: where reading a query stopped before the end of its
-// line, a goal of a name and arity that has no clause or fact, and which
-// capacity ran out when one ends the session. Notes are written only once
-// the program entry has given a writer, which it does when the input is a
-// terminal.
+// answers cannot say: why a line did not read (the column, the line with a
+// marker under it, and what was expected there), where reading stopped
+// before the end of its line, an argument list that ended early, a goal
+// of a name and arity that has no clause or fact, which capacity ran out
+// when one ends the session, and the habits of standard Prolog that the
+// line shows (habits.h). Notes are written only once the program entry
+// (or a host, such as the web page) has given a writer, which the entry
+// does when the input is a terminal.
 //
 // Invariants:
 //  1. Without a writer nothing here writes anything, and with one nothing
-//     but the standard error is written: the answers, their bytes and the
+//     but the note writer is called: the answers, their bytes and the
 //     exit codes are the same either way.
-//  2. A note is one line, and it starts a line of its own on the screen:
-//     the writer is told when the output stands inside a line.
+//  2. A note starts a line of its own on the screen (the writer is told
+//     when the output stands inside a line) and may hold further lines.
 //  3. Notes take no memory: each is put together on the stack.
+//  4. A note names only what the person typed: a goal whose argument list
+//     ended early is described as typed, never by the arity it ran with.
 #pragma once
 
 #include "arena.h"
 #include "exhausted.h"
+#include "reader.h"
 #include "runtime.h"
 
 namespace prolog {
@@ -25,17 +31,25 @@ void write_notes_with(NoteWriter writer);
 
 inline bool notes_wanted() { return runtime.console.note_writer != nullptr; }
 
-// After read_query has read a query: when text other than blanks is left
-// after where reading stopped, says at which column, and what was left.
-void note_unread_text();
+// Before the answers of a query that read: the text left unread after
+// where reading stopped, an argument list that ended early, and the
+// habits of standard Prolog the line shows.
+void note_reading(const ReadStop& stop);
 
-// Watches a call of a goal that is no built-in predicate, and remembers
-// the first of the query whose name and arity no clause or fact has.
-// REQUIRES: notes_wanted(); goal is a dereferenced callable term.
-void note_call(CellRef goal);
+// After "syntax_error.": where and why the first goal did not read, and
+// the habits of standard Prolog the line shows.
+void note_syntax_error(const ReadStop& stop);
 
-// After the query has been answered: the goal remembered by note_call.
-void note_unknown_call();
+// Remembers the first goal of the query that no compiled predicate and no
+// fact knows by its name and arity. REQUIRES: goal is a dereferenced
+// callable term that was just called.
+void note_unknown_goal(CellRef goal);
+
+// After the query has been answered: the goal remembered by
+// note_unknown_goal, by its name alone when standard Prolog has it, and
+// not at all when it is the compound whose argument list ended early
+// (already described as typed).
+void note_unknown_call(const ReadStop& stop);
 
 // A handler for an exhausted capacity (set_exhausted_handler): says which
 // capacity ran out, and that the session ended and its facts are lost.

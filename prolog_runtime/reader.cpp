@@ -10,14 +10,26 @@ namespace prolog {
 namespace {
 
 // One read of the query text: the position of the next byte to look at,
-// which only moves forward, and whether a name could not be interned.
+// which only moves forward, whether a name could not be interned (and
+// where the first such name stands), and the caller's record of why
+// reading stopped.
 struct Reader {
   const char* text;
+  ReadStop* stop;
   std::uint32_t position = 0;
   bool intern_failed = false;
+  std::uint32_t intern_failed_at = 0;
 
   char peek(std::uint32_t ahead = 0) const { return text[position + ahead]; }
   void skip(std::uint32_t count = 1) { position += count; }
+
+  // A failure passes up without reading on, so the last one recorded
+  // before a syntax error is its cause.
+  CellRef fail(Expected expected, std::uint32_t at) {
+    stop->failure = {at, expected};
+    return NO_CELL;
+  }
+  CellRef fail(Expected expected) { return fail(expected, position); }
 };
 
 inline bool is_blank(char c) {
@@ -52,9 +64,13 @@ std::uint32_t read_name(Reader& r) {
   return length;
 }
 
-AtomId intern_token(Reader& r, std::uint32_t length) {
+// REQUIRES: the token was read from `at`.
+AtomId intern_token(Reader& r, std::uint32_t length, std::uint32_t at) {
   AtomId id = intern_atom(runtime.arena.token_buffer, length);
-  if (id == ATOM_NONE) r.intern_failed = true;
+  if (id == ATOM_NONE && !r.intern_failed) {
+    r.intern_failed = true;
+    r.intern_failed_at = at;
+  }
   return id;
 }
 
@@ -66,16 +82,17 @@ CellRef read_primary(Reader& r);
 // argument list the text stands in ends there, and the enclosing reader
 // goes on from the byte after the opening quote.
 CellRef read_quoted(Reader& r, char quote) {
+  const std::uint32_t opened_at = r.position;
   r.skip();
   std::uint32_t length = 0;
   while (r.peek(length) != quote) {
-    if (r.peek(length) == '\0') return NO_CELL;
+    if (r.peek(length) == '\0') return r.fail(Expected::CLOSING_QUOTE, opened_at);
     ++length;
   }
   std::memcpy(runtime.arena.token_buffer, r.text + r.position, length);
   runtime.arena.token_buffer[length] = '\0';
   r.skip(length + 1);
-  AtomId id = intern_token(r, length);
+  AtomId id = intern_token(r, length, opened_at);
   return quote == '"' ? make_str(id) : make_atom(id);
 }
 
@@ -93,11 +110,14 @@ CellRef read_integer(Reader& r) {
 }
 
 // args -> ")" | primary ("," args | ")"); an argument that fails, or is
-// followed by anything else, ends the list there and is dropped.
-CellRef read_args(Reader& r, std::int32_t* count) {
+// followed by anything else, ends the list there and is dropped. `closed`
+// tells whether the list's ")" was read.
+CellRef read_args(Reader& r, std::int32_t* count, bool* closed) {
   *count = 0;
+  *closed = false;
   if (skip_blanks(r) == ')') {
     r.skip();
+    *closed = true;
     return NO_CELL;
   }
   CellRef argument = read_primary(r);
@@ -106,25 +126,39 @@ CellRef read_args(Reader& r, std::int32_t* count) {
   if (next == ',') {
     r.skip();
     std::int32_t rest_count;
-    CellRef rest = read_args(r, &rest_count);
+    CellRef rest = read_args(r, &rest_count, closed);
     *count = rest_count + 1;
     return make_arg(argument, rest);
   }
   if (next == ')') {
     r.skip();
     *count = 1;
+    *closed = true;
     return make_arg(argument, NO_CELL);
   }
-  return NO_CELL;
+  return r.fail(Expected::ARGUMENT_NEXT);
+}
+
+// The first argument list that ended before its ")" is kept for the notes.
+void note_cut_short(Reader& r, AtomId functor, std::int32_t arity, std::uint32_t name_at) {
+  if (r.stop->cut_short) return;
+  r.stop->cut_short = true;
+  r.stop->cut_functor = functor;
+  r.stop->cut_arity = arity;
+  r.stop->cut_name_at = name_at;
+  r.stop->cut_fault = r.stop->failure;
 }
 
 // atom_or_compound -> name ["(" args]
 CellRef read_atom_or_compound(Reader& r) {
-  AtomId id = intern_token(r, read_name(r));
+  const std::uint32_t name_at = r.position;
+  AtomId id = intern_token(r, read_name(r), name_at);
   if (skip_blanks(r) != '(') return make_atom(id);
   r.skip();
   std::int32_t arity;
-  CellRef chain = read_args(r, &arity);
+  bool closed;
+  CellRef chain = read_args(r, &arity, &closed);
+  if (!closed) note_cut_short(r, id, arity, name_at);
   return make_struct(id, arity, chain);
 }
 
@@ -142,14 +176,15 @@ CellRef read_list(Reader& r) {
     case '|': {
       r.skip();
       CellRef tail = read_primary(r);
-      if (tail == NO_CELL || !expect_char(r, ']')) return NO_CELL;
+      if (tail == NO_CELL) return NO_CELL;
+      if (!expect_char(r, ']')) return r.fail(Expected::LIST_END);
       return make_cons(head, tail);
     }
     case ']':
       r.skip();
       return make_cons(head, make_nil());
     default:
-      return NO_CELL;
+      return r.fail(Expected::LIST_NEXT);
   }
 }
 
@@ -170,11 +205,13 @@ CellRef read_primary(Reader& r) {
   if (c == '"' || c == '\'') return read_quoted(r, c);
   if (c == '-' || is_digit(c)) return read_integer(r);
   if (is_upper(c) || c == '_') {
+    const std::uint32_t name_at = r.position;
     std::uint32_t length = read_name(r);
-    return query_var(runtime.arena.token_buffer, length);
+    CellRef variable = query_var(runtime.arena.token_buffer, length);
+    return variable != NO_CELL ? variable : r.fail(Expected::FEWER_VARIABLES, name_at);
   }
   if (is_lower(c)) return read_atom_or_compound(r);
-  return NO_CELL;
+  return r.fail(Expected::TERM);
 }
 
 // The comparison operators. An operator is its first byte, optionally
@@ -239,6 +276,7 @@ CellRef read_goal_chain(Reader& r) {
     rest = read_goal_chain(r);
   } else if (next == '.') {
     r.skip();
+    r.stop->full_stop = true;
   }
   return make_arg(goal, rest);
 }
@@ -246,16 +284,20 @@ CellRef read_goal_chain(Reader& r) {
 }  // namespace
 
 // query -> ["?" ["-"]] goal_chain
-CellRef read_query() {
-  Reader r{runtime.arena.input_line};
+CellRef read_query(ReadStop* stop) {
+  *stop = ReadStop{};
+  stop->failure.at = NOWHERE;
+  Reader r{runtime.arena.input_line, stop};
   clear_query_vars();
   if (skip_blanks(r) == '?') {
     r.skip();
     expect_char(r, '-');
   }
   CellRef chain = read_goal_chain(r);
-  runtime.query.read_position = r.position;
-  return r.intern_failed ? NO_CELL : chain;
+  stop->at = r.position;
+  if (!r.intern_failed) return chain;
+  stop->failure = {r.intern_failed_at, Expected::FEWER_NAMES};
+  return NO_CELL;
 }
 
 }  // namespace prolog

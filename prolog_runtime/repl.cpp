@@ -20,15 +20,17 @@ namespace {
 void answer_query_line() {
   runtime.run.loop_running = true;
   reset_query_state();
-  CellRef chain = read_query();
+  ReadStop stop;
+  CellRef chain = read_query(&stop);
   if (chain == NO_CELL) {
     write_text("syntax_error.\r\n");
+    note_syntax_error(stop);
     return;
   }
-  note_unread_text();
+  note_reading(stop);
   run_query(chain);
   runtime.query.unwinding = Unwind::NONE;
-  note_unknown_call();
+  note_unknown_call(stop);
 }
 
 void answer_read(const char* text) {

@@ -84,9 +84,8 @@ struct QueryState {
   std::uint32_t var_pool_used;    // bytes of the query variable name pool
   Unwind unwinding;
   std::int32_t solution_count;    // answers written so far
-  std::uint32_t read_position;    // where read_query stopped in the input line
   // The first goal called that has no clause or fact; functor ATOM_NONE
-  // while there was none (kept only while notes are written, notes.h).
+  // while there was none (for the notes, notes.h).
   TermKey unknown_call;
 };
 

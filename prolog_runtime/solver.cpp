@@ -65,40 +65,46 @@ CellRef get_arg(CellRef t, std::int32_t n) {
   return argument_of(query_cell(link));
 }
 
+// A goal that neither a compiled predicate nor a fact knows has no proof
+// under it, so it is noted when its call ends, in the order it was called.
 void call_predicate(CellRef goal, CellRef rest) {
-  if (notes_wanted()) note_call(goal);
-  call_compiled(goal, rest);
-  if (runtime.query.unwinding == Unwind::NONE) call_dynamic(goal, rest);
+  bool known = call_compiled(goal, rest);
+  if (runtime.query.unwinding == Unwind::NONE) known = call_dynamic(goal, rest) || known;
+  if (!known) note_unknown_goal(goal);
 }
 
-void call_compiled(CellRef goal, CellRef rest) {
+bool call_compiled(CellRef goal, CellRef rest) {
   TermKey key = key_of(query_cell(goal));
   const CompiledPredicate* predicate = find_compiled(key.functor, key.arity);
-  if (!predicate) return;
+  if (!predicate) return false;
   for (const CompiledClause& compiled : predicate->clauses) {
     push_frame();
     BuiltClause clause = build_clause(compiled, rest);
     if (unify(goal, clause.head)) solve(clause.chain);
     pop_frame();
-    if (runtime.query.unwinding != Unwind::NONE) return;
+    if (runtime.query.unwinding != Unwind::NONE) break;
   }
+  return true;
 }
 
 // The count is read on every turn, so facts that the rest of the proof
 // asserts are found by this same call when their slot is reached.
-void call_dynamic(CellRef goal, CellRef rest) {
+bool call_dynamic(CellRef goal, CellRef rest) {
   TermKey key = key_of(query_cell(goal));
+  bool known = false;
   for (std::int32_t slot = runtime.run.first_live_slot; slot < runtime.run.clause_count; ++slot) {
     const DynamicClause& fact = runtime.arena.clause_table[slot];
     if (!fact.live || fact.functor != key.functor || fact.arity != key.arity) {
       continue;
     }
+    known = true;
     push_frame();
     CellRef copy = rename_fact(slot);
     if (unify(goal, copy)) solve(rest);
     pop_frame();
-    if (runtime.query.unwinding != Unwind::NONE) return;
+    if (runtime.query.unwinding != Unwind::NONE) break;
   }
+  return known;
 }
 
 }  // namespace prolog

@@ -30,9 +30,11 @@ void solve(CellRef chain);
 // t is no compound or has fewer arguments.
 CellRef get_arg(CellRef t, std::int32_t n);
 
-// REQUIRES (all three): goal is a dereferenced callable term.
+// REQUIRES (all three): goal is a dereferenced callable term. The last two
+// return whether a compiled predicate, or a live fact, has the goal's name
+// and arity.
 void call_predicate(CellRef goal, CellRef rest);
-void call_compiled(CellRef goal, CellRef rest);
-void call_dynamic(CellRef goal, CellRef rest);
+bool call_compiled(CellRef goal, CellRef rest);
+bool call_dynamic(CellRef goal, CellRef rest);
 
 }  // namespace prolog

@@ -25,7 +25,8 @@ void place_text(const char* text) {
 
 CellRef read_placed() {
   reset_query_state();
-  return read_query();
+  ReadStop stop;
+  return read_query(&stop);
 }
 
 CellRef read_goal(const char* text) {

@@ -58,7 +58,8 @@ void RuntimeTest::SetUp() {
 CellRef RuntimeTest::read(const std::string& text) {
   std::strncpy(runtime.arena.input_line, text.c_str(), MAX_LINE_LENGTH);
   runtime.arena.input_line[MAX_LINE_LENGTH] = '\0';
-  return read_query();
+  ReadStop stop;
+  return read_query(&stop);
 }
 
 CellRef RuntimeTest::goal(const std::string& text) {

@@ -18,12 +18,15 @@ using test_support::describe;
 struct Program {
   const char* name;  // also its folder in the build
   const char* summary;
+  const char* guidance = nullptr;  // the paragraph after the options
 };
 
 const Program PROGRAMS[] = {
     {"prolog_runtime",
      "Answers Prolog queries typed after its prompt, about a built-in family "
-     "program."},
+     "program.",
+     "Used to standard Prolog? The user's guide's section \"Coming from standard "
+     "Prolog\" tells what works otherwise here, and what to do instead."},
     {"gui_db_app",
      "Opens, commits and closes the SQLite database DATA of the current "
      "folder in a window."},
@@ -58,10 +61,12 @@ class CommandLine : public testing::TestWithParam<Program> {};
 TEST_P(CommandLine, HelpAndVersionAnswerAndEndWithCodeZero) {
   const Program& program = GetParam();
   const std::string name = program.name;
-  const std::string help =
-      lines({"Usage: " + name + " [--help | --version]", program.summary, "",
-             "  --help     show this help and exit",
-             "  --version  show the version and exit"});
+  std::vector<std::string> help_lines = {"Usage: " + name + " [--help | --version]",
+                                         program.summary, "",
+                                         "  --help     show this help and exit",
+                                         "  --version  show the version and exit"};
+  if (program.guidance) help_lines.insert(help_lines.end(), {"", program.guidance});
+  const std::string help = lines(help_lines);
   const std::string version = lines({name + " " + PROJECT_VERSION});
   struct Row {
     int line;

@@ -1,6 +1,7 @@
 // What a person at a terminal reads on the standard error beside the
-// answers: where reading stopped before the end of the line, a goal that
-// no clause or fact has, and which capacity ran out when the session ends
+// answers: why a line did not read, where reading stopped before the end
+// of the line, the habits of standard Prolog a line shows, a goal that no
+// clause or fact has, and which capacity ran out when the session ends
 // with exit code 2. The answers on the standard output stay byte for byte
 // as they are, and piped input gets no note at all.
 #include <fstream>
@@ -32,33 +33,52 @@ std::string read_file(const fs::path& file) {
 
 std::string repeat(const std::string& piece, int n) { return times(piece, n); }
 
-// A line typed, the answers it gets, and the notes before them (where
-// reading stopped) and after them (a goal without clause or fact).
+// A line typed, and what it gets in order: answer lines on the standard
+// output and notes on the standard error, as tests/mistakes/mistakes.txt
+// lists them.
 struct Typed {
-  int line;
   std::string text;
-  std::string before;
-  std::string answers;
-  std::string after;
+  struct Piece {
+    bool note;
+    std::string text;  // a note's lines joined by "\n", without the prefix
+  };
+  std::vector<Piece> pieces;
 };
 
-// One session; later lines see the facts that earlier ones added.
-const Typed MISTAKES[] = {
-    {__LINE__, "X = 1 + 2.", "reading stopped at column 7; not read: + 2.", "X = 1.\r\n", ""},
-    {__LINE__, "parent(X, Y", "", "false.\r\n", "no clause or fact parent/1 exists"},
-    {__LINE__, "foo(1).", "", "false.\r\n", "no clause or fact foo/1 exists"},
-    {__LINE__, "assert(foo(2)).", "", "true.\r\n", ""},
-    {__LINE__, "foo(1).", "", "false.\r\n", ""},
-    {__LINE__, "parent(john, X). this text is ignored",
-     "reading stopped at column 18; not read: this text is ignored", "X = mary.\r\n", ""},
-    {__LINE__, "write(started), nothing.", "", "startedfalse.\r\n",
-     "no clause or fact nothing/0 exists"},
-    {__LINE__, "X = 'caf\xc3\xa9', Y = \xc3\xa9t\xc3\xa9.", "reading stopped at column 17; not read: "
-     "\xc3\xa9t\xc3\xa9.", "X = caf\xc3\xa9, Y = _.\r\n", ""},
-};
+// One session's lines; later lines see the facts that earlier ones added.
+std::vector<Typed> read_mistakes() {
+  std::ifstream in(MISTAKES_FILE, std::ios::binary);
+  std::vector<Typed> typed;
+  for (std::string line; std::getline(in, line);) {
+    if (line.starts_with("#")) continue;
+    if (line.starts_with("?- ")) {
+      typed.push_back({line.substr(3), {}});
+    } else if (line.starts_with("! ")) {
+      typed.back().pieces.push_back({true, line.substr(2)});
+    } else if (line.starts_with("| ")) {
+      typed.back().pieces.back().text += "\n" + line.substr(2);
+    } else {
+      typed.back().pieces.push_back({false, line});
+    }
+  }
+  return typed;
+}
+const std::vector<Typed> MISTAKES = read_mistakes();
 
-std::string note_line(const std::string& words) {
-  return words.empty() ? "" : PREFIX + words + "\r\n";
+// What a typed line gets on the terminal, where the standard error is the
+// terminal too (and the terminal turns each LF into CR LF), or on the
+// standard output alone.
+std::string shown_for(const Typed& typed, bool with_notes) {
+  std::string shown;
+  for (const Typed::Piece& piece : typed.pieces) {
+    if (piece.note && !with_notes) continue;
+    std::string text = (piece.note ? PREFIX : "") + piece.text;
+    for (std::size_t at = text.find('\n'); at != std::string::npos; at = text.find('\n', at + 2)) {
+      text.replace(at, 1, "\r\n");
+    }
+    shown += text + "\r\n";
+  }
+  return shown;
 }
 
 using NotesTest = EitherLineInput;
@@ -69,16 +89,16 @@ INSTANTIATE_TEST_SUITE_P(, NotesTest, testing::Values(LineInput::EDITED, LineInp
 // On the terminal each note is a line of its own between the answers,
 // and the editor's line and prompt are drawn as without them.
 TEST_P(NotesTest, TypingMistakesAreNamedOnLinesOfTheirOwn) {
+  ASSERT_FALSE(MISTAKES.empty());
   auto runtime = start(GetParam());
   ASSERT_TRUE(runtime);
   for (const Typed& typed : MISTAKES) {
-    SCOPED_TRACE(typed.line);
+    SCOPED_TRACE(typed.text);
     const std::size_t from = runtime->output().size();
     ASSERT_TRUE(type_at_prompt(*runtime, typed.text + ENTER));
     ASSERT_TRUE(shows(*runtime, "\r\n?- "));
     EXPECT_EQ(as_written(runtime->output().substr(from)),
-              typed.text + "\r\n" + note_line(typed.before) + typed.answers +
-                  note_line(typed.after) + "?- ");
+              typed.text + "\r\n" + shown_for(typed, true) + "?- ");
   }
 }
 
@@ -90,13 +110,14 @@ TEST_P(NotesTest, AnswersStayAsTheyAreAndNotesGoToStandardError) {
   ASSERT_TRUE(runtime);
   std::string notes;
   for (const Typed& typed : MISTAKES) {
-    SCOPED_TRACE(typed.line);
+    SCOPED_TRACE(typed.text);
     const std::size_t from = runtime->output().size();
     ASSERT_TRUE(type_at_prompt(*runtime, typed.text + ENTER));
     ASSERT_TRUE(shows(*runtime, "\r\n?- "));
-    EXPECT_EQ(as_written(runtime->output().substr(from)), typed.text + "\r\n" + typed.answers + "?- ");
-    for (const std::string& words : {typed.before, typed.after}) {
-      if (!words.empty()) notes += PREFIX + words + "\n";
+    EXPECT_EQ(as_written(runtime->output().substr(from)),
+              typed.text + "\r\n" + shown_for(typed, false) + "?- ");
+    for (const Typed::Piece& piece : typed.pieces) {
+      if (piece.note) notes += PREFIX + piece.text + "\n";
     }
     EXPECT_EQ(read_file(errors_file_), notes);
   }
@@ -194,7 +215,7 @@ TEST_F(TerminalSession, PipedInputGetsNoNotes) {
   std::string expected = OPENING;
   for (const Typed& typed : MISTAKES) {
     lines.push_back(typed.text);
-    expected += typed.answers + "?- ";
+    expected += shown_for(typed, false) + "?- ";
   }
   lines.push_back("assert(parent(anna, john)).");
   expected += "true.\r\n?- ";
