@@ -97,8 +97,9 @@ BENCH_PACKAGES=(swi-prolog-nox gprolog)
 # llvm-14 for the coverage report (fuzz/coverage.sh).
 FUZZ_PACKAGES=(clang libclang-rt-14-dev llvm-14)
 # The web page (scripts/web.sh): emscripten (with its node and binaryen) to
-# build it, Chromium to test it in, g++ for the transcripts' export tool.
-WEB_PACKAGES=(emscripten nodejs chromium ninja-build cmake g++)
+# build it, markdown-it to render the guides its help opens, Chromium to
+# test it in, g++ for the transcripts' export tool.
+WEB_PACKAGES=(emscripten nodejs node-markdown-it chromium ninja-build cmake g++)
 # The release packages (scripts/package.sh): dpkg-shlibdeps works out the
 # Debian package's dependencies.
 PACKAGE_PACKAGES=(dpkg-dev)

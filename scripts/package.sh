@@ -88,7 +88,8 @@ if wanted web; then
   web=veduv-programs-$version-web
   rm -rf "${dist:?}/$web" "$dist/$web.zip"
   mkdir "$dist/$web"
-  cp build-web/index.html build-web/prolog_runtime.md build-web/web.md "$dist/$web/"
+  cp build-web/index.html build-web/prolog_runtime.html build-web/web.html build-web/web.png \
+    build-web/web-phone.png "$dist/$web/"
   cp -r build-web/site "$dist/$web/site"
   (cd "$dist" && cmake -E tar cf "$web.zip" --format=zip "$web")
   rm -rf "${dist:?}/$web"

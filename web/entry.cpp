@@ -1,13 +1,16 @@
 // The module's entry for the page (worker.js): the runtime's session
 // (session.h) as C functions, the buffer into which the page writes the
 // input and the images it hands over, and the lasting state's changes
-// (lasting_state.h) handed to the page as they happen.
+// (lasting_state.h) and the notes (notes.h) handed to the page as they
+// happen.
 #include <emscripten/emscripten.h>
 
 #include <cstdint>
 
 #include "capacities.h"
+#include "exhausted.h"
 #include "lasting_state.h"
+#include "notes.h"
 #include "platform.h"
 #include "runtime.h"
 #include "session.h"
@@ -19,6 +22,9 @@ EM_JS(void, hand_lasting_patch, (std::uint32_t at, const void* bytes, std::uint3
 });
 EM_JS(void, hand_lasting_change, (), { Module.lastingChanged(); });
 EM_JS(void, poll_page, (), { Module.poll(); });
+EM_JS(void, hand_note, (const char* text, std::uint32_t length), {
+  Module.note(HEAPU8.subarray(text, text + length));
+});
 
 namespace {
 
@@ -49,13 +55,19 @@ void poll_after_publishing() {
   poll_page();
 }
 
-// The page follows the lasting state from its first session on, and
-// looks at each query while it runs.
+// The page shows each note beside the output it follows, set apart from
+// it, so where the output stood in its line does not matter.
+void show_note(const char* text, std::uint32_t length, bool) { hand_note(text, length); }
+
+// The page follows the lasting state from its first session on, looks at
+// each query while it runs, and shows the notes a terminal shows.
 void follow_once() {
   static bool following = false;
   if (!following) prolog::follow_lasting_state(&PAGE_FOLLOWER);
   os::syscalls.write_file = write_after_publishing;
   prolog::query_poll_hook = poll_after_publishing;
+  prolog::write_notes_with(show_note);
+  prolog::set_exhausted_handler(prolog::note_exhausted);
   following = true;
 }
 

@@ -132,6 +132,27 @@ function showWritten(bytes) {
   show(screen.atLineStart && text.startsWith('\r') ? text.slice(1) : text);
 }
 
+// What a query's output and the notes between it show: each note ([at,
+// text]) after the first `at` bytes.
+function showOutput(bytes = new Uint8Array(0), notes = []) {
+  let from = 0;
+  for (const [at, text] of notes) {
+    showWritten(bytes.subarray(from, at));
+    showNote(text);
+    from = at;
+  }
+  showWritten(bytes.subarray(from));
+}
+
+// A note beside the output, as a terminal shows it on its standard error:
+// a block of its own, set apart, left out of what is copied and of where
+// the output stands in its line.
+function showNote(text) {
+  const atLineStart = screen.atLineStart;
+  show(text, 'note');
+  screen.atLineStart = atLineStart;
+}
+
 // A line of the page's own, not the runtime's, on a line of its own.
 function showNotice(text) {
   if (!screen.atLineStart) show('\n');
@@ -254,7 +275,7 @@ function send(message, isLine = false) {
 function received(data) {
   if (data.compiled) compiledTold(data.compiled);
   if (data.layout) tookLayout(data.layout);
-  if (data.output) showWritten(data.output);
+  if (data.output || data.notes) showOutput(data.output, data.notes);
   if (data.lasting) applyPatches(data.lasting);
   if (data.done) answered(data);
   if (data.failed) failed(data.failed);
@@ -456,6 +477,17 @@ addEventListener('keydown', (event) => {
 });
 consoleView.addEventListener('click', () => {
   if (getSelection().isCollapsed) line.focus();
+});
+// What is copied from the console is the output and the lines typed, as
+// at a terminal whose standard error goes elsewhere: the notes stay out.
+consoleView.addEventListener('copy', (event) => {
+  const selection = getSelection();
+  if (selection.rangeCount === 0 || !event.clipboardData) return;
+  const copied = document.createElement('div');
+  for (let k = 0; k < selection.rangeCount; ++k) copied.append(selection.getRangeAt(k).cloneContents());
+  for (const note of copied.querySelectorAll('.note')) note.remove();
+  event.clipboardData.setData('text/plain', copied.textContent);
+  event.preventDefault();
 });
 // The buttons beside the line do what its keys do, for a touch screen; the
 // line keeps the focus, so that typing goes on there.

@@ -10,10 +10,15 @@
 // if given, receives each change to the lasting image (lasting_state.h) as
 // a list of [at, bytes] patches, the bytes copied (views of one buffer for
 // the change), once the change is whole;
-// `poll`, if given, is called every few milliseconds while a query runs.
-function openPrologSession(module, write, lasting = () => {}, poll = () => {}) {
+// `poll`, if given, is called every few milliseconds while a query runs;
+// `note`, if given, receives the text of each note that a terminal shows
+// on its standard error (why a line did not read, and the like), between
+// the writes it follows and those after it.
+function openPrologSession(module, write, lasting = () => {}, poll = () => {}, note = () => {}) {
   module.write = write;
   module.poll = poll;
+  const decoder = new TextDecoder();
+  module.note = (view) => note(decoder.decode(view));
   // The patches of one change, as views of the module's memory until the
   // change is whole; then copied out together into one buffer.
   let views = [];

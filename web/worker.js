@@ -10,9 +10,11 @@
 //   { compiled }          the module compiled, when it was given as bytes
 //                         or fetched
 //   { layout: { imageBytes, signature } }  once the module runs
-//   { output, lasting }   the bytes written and the changes to the lasting
-//                         image (patches) since the last message, in the
-//                         order made, at most OUTPUT_DELAY_MS after them
+//   { output, lasting, notes }  the bytes written, the changes to the
+//                         lasting image (patches) and the notes ([at, text]:
+//                         after the first `at` bytes of `output`) since the
+//                         last message, in the order made, at most
+//                         OUTPUT_DELAY_MS after them
 //   { done: true, ended, exitCode, adopted }
 //                         the line, start or resume answered
 //   { done: true, stackRanOut: true }  the query went deeper than the
@@ -29,6 +31,7 @@ const encoder = new TextEncoder();
 let written = new Uint8Array(65536);
 let used = 0;
 let changes = [];
+let notes = [];
 let sentAt = 0;
 
 // What was written and changed goes out together, in one message: a page
@@ -49,7 +52,11 @@ function send(ending = null) {
     transfer.push(...new Set(changes.map(([, bytes]) => bytes.buffer)));
     changes = [];
   }
-  if (transfer.length > 0 || ending) postMessage(message, transfer);
+  if (notes.length > 0) {
+    message.notes = notes;
+    notes = [];
+  }
+  if (transfer.length > 0 || message.notes || ending) postMessage(message, transfer);
   sentAt = performance.now();
 }
 
@@ -69,10 +76,16 @@ function changed(patches) {
   poll();
 }
 
+function noted(text) {
+  notes.push([used, text]);
+  poll();
+}
+
 // Nothing waits longer than OUTPUT_DELAY_MS while the query goes on,
 // writing or not: the runtime polls every few milliseconds.
 function poll() {
-  if ((used > 0 || changes.length > 0) && performance.now() - sentAt >= OUTPUT_DELAY_MS) send();
+  const waiting = used > 0 || changes.length > 0 || notes.length > 0;
+  if (waiting && performance.now() - sentAt >= OUTPUT_DELAY_MS) send();
 }
 
 // The module compiled once: by the page's first worker, which hands it to
@@ -126,7 +139,7 @@ function failed(error) {
 }
 
 function open(module) {
-  const opened = openPrologSession(module, write, changed, poll);
+  const opened = openPrologSession(module, write, changed, poll, noted);
   current = opened;
   postMessage({ layout: { imageBytes: opened.imageBytes, signature: opened.signature } });
   return opened;

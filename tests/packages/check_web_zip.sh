@@ -29,7 +29,7 @@ unzip -q "$zip" -d "$scratch"
 root=$scratch/$folder
 expect_files "$root" index.html site/index.html site/page.js site/saved_session.js \
   site/worker.js site/prolog_session.js site/prolog.js site/prolog.wasm site/style.css \
-  prolog_runtime.md web.md site/prolog_runtime.md site/web.md
+  prolog_runtime.html web.html site/prolog_runtime.html site/web.html web.png site/web.png
 PROLOG_WEB_MODULE=$root/site timeout 900 node --test --test-timeout=300000 \
   "$source_dir/tests/web/module.test.mjs" "$source_dir/tests/web/worker.test.mjs" | tail -8
 echo "$folder.zip: all checks passed"

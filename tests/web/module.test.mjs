@@ -10,6 +10,7 @@ import { describe, test, before } from 'node:test';
 
 import { DEEPEST_GOALS, DEEP_TRANSCRIPTS } from './deepest.mjs';
 import { bytesOf, gatheringSession, loadModule, moduleDir, runTranscript } from './module.mjs';
+import { NOTE_PREFIX, mistakes } from './mistakes.mjs';
 import { expectedOutput, transcripts } from './transcript.mjs';
 
 const require = createRequire(import.meta.url);
@@ -292,5 +293,25 @@ describe('saved sessions', GROUP_TIMEOUT, () => {
     assert.equal(items.size, 0);
     const full = { ...storage, setItem: () => { throw new Error('QuotaExceededError'); } };
     assert.equal(SavedSession.store(full, packed, []), false);
+  });
+});
+
+// The notes a terminal shows on its standard error reach the page between
+// the writes they follow and those after them; the writes stay the same.
+describe('notes', GROUP_TIMEOUT, () => {
+  test('each typed mistake gets its notes, in order with its answers', async () => {
+    const { openPrologSession } = require(path.join(moduleDir, 'prolog_session.js'));
+    const pieces = [];
+    const session = openPrologSession(await loadModule(),
+      (bytes) => pieces.push(Buffer.from(bytes).toString('utf8')), () => {}, () => {},
+      (text) => pieces.push(`[${text}]`));
+    session.start();
+    for (const typed of mistakes()) {
+      pieces.length = 0;
+      session.answer(Buffer.from(typed.text + '\n', 'utf8'));
+      const expected = typed.pieces.map((piece) =>
+        (piece.note ? `[${NOTE_PREFIX}${piece.text}]` : `${piece.text}\r\n`)).join('') + '?- ';
+      assert.equal(pieces.join(''), expected, typed.text);
+    }
   });
 });

@@ -12,6 +12,7 @@ import { after, before, describe, test } from 'node:test';
 import { BROWSER_MISSING, launchChromium } from './chromium.mjs';
 import { AXE_SOURCE, AXE_MISSING } from './axe.mjs';
 import { DEEPEST_GOALS, DEEP_TRANSCRIPTS } from './deepest.mjs';
+import { NOTE_PREFIX, mistakes } from './mistakes.mjs';
 
 const source = path.resolve(path.dirname(new URL(import.meta.url).pathname), '../..');
 const buildDir = process.env.PROLOG_WEB_BUILD ?? path.join(source, 'build-web');
@@ -22,7 +23,14 @@ const PARENTS = '?- parent(X, Y).\nX = john, Y = mary.\nX = mary, Y = susan.\nX 
 const LONG = Array.from({ length: 30 }, (_, i) => `parent(A${i}, B${i})`).join(', ') + ', fail';
 const TIMEOUT_MS = 180000;
 
-const shownText = `document.getElementById('output').textContent`;
+// The console's text: what the program wrote and the lines typed, the
+// notes beside them left out, as the native program's standard output
+// holds it; and the same with each note shown as [[note]].
+const shownText = `[...document.getElementById('output').childNodes]
+  .filter((node) => !node.classList?.contains('note')).map((node) => node.textContent).join('')`;
+const markedText = `[...document.getElementById('output').childNodes]
+  .map((node) => (node.classList?.contains('note') ? '[[' + node.textContent + ']]' : node.textContent))
+  .join('')`;
 const statusText = `document.getElementById('status').textContent`;
 const lineValue = `document.getElementById('line').value`;
 
@@ -541,14 +549,41 @@ describe('the plain page, served', inBrowser(5 * TIMEOUT_MS), () => {
   });
   after(() => server.close());
 
-  test('the help links the guides, served beside the page', async () => {
+  test('the help links the guides, rendered as pages beside the page', async () => {
     await withPage(`${origin}/index.html`, async (tab) => {
       const links = await tab.evaluate(`[...document.querySelectorAll('#help a')].map((a) => a.href)`);
-      assert.deepEqual(links.map((link) => path.basename(link)), ['prolog_runtime.md', 'web.md']);
+      assert.deepEqual(links.map((link) => path.basename(link)),
+        ['prolog_runtime.html#coming-from-standard-prolog', 'prolog_runtime.html', 'web.html']);
       for (const link of links) assert.equal((await fetch(link)).status, 200, link);
     });
-    for (const guide of ['prolog_runtime.md', 'web.md']) {
+    for (const guide of ['prolog_runtime.html', 'web.html']) {
       assert.ok(readFileSync(path.join(buildDir, guide)).length > 0, `${guide} beside the single-file page`);
+    }
+  });
+
+  test('a guide opens as a page: headings, tables and code, and its links lead somewhere', async () => {
+    for (const guide of ['prolog_runtime.html', 'web.html']) {
+      await withPage(`${origin}/${guide}`, async (tab) => {
+        const page = await tab.evaluate(`(() => {
+          const ids = new Set([...document.querySelectorAll('[id]')].map((element) => element.id));
+          const inner = [...document.querySelectorAll('a[href]')].map((a) => new URL(a.href))
+            .filter((url) => url.pathname === location.pathname && url.hash);
+          return {
+            headings: document.querySelectorAll('h1, h2').length,
+            tables: document.querySelectorAll('table').length,
+            code: document.querySelectorAll('pre code').length,
+            raw: /^#+ |\\]\\(#|\`\`\`/m.test(document.body.innerText),
+            missing: inner.map((url) => decodeURIComponent(url.hash.slice(1))).filter((id) => !ids.has(id)),
+            newcomers: ids.has('coming-from-standard-prolog'),
+            back: document.querySelector('nav a')?.getAttribute('href'),
+          };
+        })()`);
+        assert.ok(page.headings > 3 && page.tables > 0 && page.code > 0, JSON.stringify(page));
+        assert.equal(page.raw, false, `${guide} shows Markdown as text`);
+        assert.deepEqual(page.missing, [], `${guide} links to headings it does not have`);
+        assert.equal(page.back, 'index.html');
+        if (guide === 'prolog_runtime.html') assert.equal(page.newcomers, true);
+      });
     }
   });
 
@@ -565,6 +600,48 @@ describe('the plain page, served', inBrowser(5 * TIMEOUT_MS), () => {
       await stopAfter(tab, `${LONG}.`);
       await tab.reload();
       assert.match(await typeLine(tab, 'likes(X, Y).'), /\?- likes\(X, Y\)\.\nX = a, Y = b\.\n\?- $/);
+    });
+  });
+});
+
+// The notes a terminal shows on its standard error, in the page: each
+// right after the output it belongs to, set apart from it, left out of
+// what is copied, and no part of the text the program writes.
+describe('Notes', inBrowser(4 * TIMEOUT_MS), () => {
+  test('each typed mistake gets its notes beside the answers, which stay as the program writes them', async () => {
+    await withPage(singleFile, async (tab) => {
+      await settled(tab);
+      for (const typed of mistakes()) {
+        const before = (await tab.evaluate(markedText)).length;
+        await typeLine(tab, typed.text);
+        const expected = typed.pieces.map((piece) =>
+          (piece.note ? `[[${NOTE_PREFIX}${piece.text}]]` : `${piece.text}\n`)).join('');
+        const marked = await tab.evaluate(markedText);
+        assert.equal(marked.slice(before), `${typed.text}\n${expected}?- `, typed.text);
+        const answers = typed.pieces.filter((piece) => !piece.note).map((piece) => `${piece.text}\n`).join('');
+        assert.ok((await tab.evaluate(shownText)).endsWith(`${typed.text}\n${answers}?- `), typed.text);
+      }
+      // Inside the console's log, which a screen reader announces politely,
+      // and apart from the output's own look.
+      assert.deepEqual(await tab.evaluate(`(() => {
+        const note = document.querySelector('#output .note');
+        const style = getComputedStyle(note);
+        return [note.closest('[role="log"]')?.id, style.display, style.userSelect,
+          style.color === getComputedStyle(document.getElementById('output')).color];
+      })()`), ['output', 'block', 'none', false]);
+      // Copying the whole console gives the output and the lines typed alone.
+      const copied = await tab.evaluate(`(() => {
+        const range = document.createRange();
+        range.selectNodeContents(document.getElementById('output'));
+        getSelection().removeAllRanges();
+        getSelection().addRange(range);
+        const data = new DataTransfer();
+        document.getElementById('output').dispatchEvent(new ClipboardEvent('copy',
+          { clipboardData: data, bubbles: true, cancelable: true }));
+        return data.getData('text/plain');
+      })()`);
+      assert.equal(copied, await tab.evaluate(shownText));
+      assert.ok(!copied.includes(NOTE_PREFIX));
     });
   });
 });

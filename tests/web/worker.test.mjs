@@ -66,11 +66,12 @@ function pageWorker(stackSizeMb = 4) {
 }
 
 const outputOf = (messages) => messages.map((m) => Buffer.from(m.output ?? []).toString('latin1')).join('');
-// How a call ended, without the output and changes that came in its message.
+// How a call ended, without the output, changes and notes that came in its
+// message.
 const answerOf = (messages) => {
   const ending = messages.find((m) => m.done || m.failed);
   if (!ending) return ending;
-  const { output, lasting, ...answer } = ending;
+  const { output, lasting, notes, ...answer } = ending;
   return answer;
 };
 
