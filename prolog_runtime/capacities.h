@@ -1,7 +1,9 @@
 // Every capacity of the runtime. All of its working data lives in one
 // 1 MiB block obtained at start, each region at a fixed offset with a fixed
 // size (arena_layout.h), so every limit below is an exact number and
-// nothing grows.
+// nothing grows. Beside that block, fixed as well: the walk stack's static
+// 512 KiB (a 32-byte frame for each cell of a heap, walk_stack.h), and the
+// solver's native stack (SOLVER_STACK_BYTES).
 #pragma once
 
 #include <cstddef>
