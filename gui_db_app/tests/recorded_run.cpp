@@ -28,7 +28,7 @@ RecordedRun run_recorded(const Script& script, const std::string& program,
   launch.environment.push_back("ORVEX_LOG=calls.log");
   launch.environment.push_back("ORVEX_INIT_RESULT=" +
                                std::to_string(script.init_result));
-  launch.environment.push_back("ORVEX_SHUTDOWN_AT=" +
+  launch.environment.push_back("ORVEX_CLOSE_AT_TEST=" +
                                std::to_string(script.shutdown_at));
   launch.environment.push_back("ORVEX_EXEC_RESULT=" +
                                std::to_string(script.exec_result));

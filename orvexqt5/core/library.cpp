@@ -39,8 +39,7 @@ std::int32_t Library::finish_call(const std::string& call,
 
 bool Library::shutdown_requested() {
   ++shutdown_tests_;
-  std::optional<int> close_at = test_knobs::close_at_test();
-  return gui_->close_requested() || (close_at && shutdown_tests_ >= *close_at);
+  return gui_->close_requested() || test_knobs::closed_at_test(shutdown_tests_);
 }
 
 void Library::mark_program_finished() {

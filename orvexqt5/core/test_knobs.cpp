@@ -26,7 +26,10 @@ std::optional<int> number(const char* name) {
 
 std::optional<int> autoclose_ms() { return number("ORVEX_AUTOCLOSE_MS"); }
 
-std::optional<int> close_at_test() { return number("ORVEX_CLOSE_AT_TEST"); }
+bool closed_at_test(int asked) {
+  std::optional<int> from = number("ORVEX_CLOSE_AT_TEST");
+  return from && *from > 0 && asked >= *from;
+}
 
 std::string report_path() { return variable("ORVEX_REPORT"); }
 

@@ -6,8 +6,10 @@
 //   ORVEX_REPORT        file that ZOdudUdShutdown writes the window title,
 //                       the status bar and the debug pane's lines to
 //   ORVEX_CLOSE_AT_TEST k: ZOdudUdShutdownRequested says yes from its k-th
-//                       call on, as when the user closed the window just
-//                       before it, so a run can be cut short at any step
+//                       call on (k from 1; 0 or unset: never), as when the
+//                       user closed the window just before it, so a run
+//                       can be cut short at any step; the recording
+//                       library answers the same way
 // They give nothing a user could not do or see by hand (close the window,
 // read the debug pane), so the shipped libraries keep them.
 #pragma once
@@ -23,7 +25,8 @@ std::optional<int> autoclose_ms();
 // ORVEX_REPORT, or empty when no report is wanted.
 std::string report_path();
 
-// ORVEX_CLOSE_AT_TEST as a number, when it is set to one.
-std::optional<int> close_at_test();
+// Whether ZOdudUdShutdownRequested's `asked`-th call (from 1) says yes
+// because of ORVEX_CLOSE_AT_TEST.
+bool closed_at_test(int asked);
 
 }  // namespace orvex::test_knobs

@@ -9,6 +9,7 @@
 #include "call_log.h"
 #include "orvexqt5_api.h"
 #include "script.h"
+#include "test_knobs.h"
 
 namespace {
 
@@ -74,8 +75,7 @@ void ORVEXQT5_CALL ZOdudUdProcessEvents() {
 
 std::int32_t ORVEXQT5_CALL ZOdudUdShutdownRequested() {
   ++shutdown_requests_asked;
-  std::int32_t at = orvex::recording::shutdown_at();
-  std::int32_t result = at > 0 && shutdown_requests_asked >= at ? 1 : 0;
+  std::int32_t result = orvex::test_knobs::closed_at_test(shutdown_requests_asked) ? 1 : 0;
   log_call(with_result(call_line(__func__), result));
   return result;
 }

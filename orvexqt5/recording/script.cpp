@@ -24,7 +24,6 @@ const char* log_path() {
 }
 
 std::int32_t init_result() { return number_or("ORVEX_INIT_RESULT", 1); }
-std::int32_t shutdown_at() { return number_or("ORVEX_SHUTDOWN_AT", 0); }
 std::int32_t exec_result() { return number_or("ORVEX_EXEC_RESULT", 0); }
 
 }  // namespace orvex::recording

@@ -2,9 +2,9 @@
 // process sets them (read at each call, so a test sets them per run):
 //   ORVEX_LOG          file every call is appended to; unset: no log
 //   ORVEX_INIT_RESULT  result of ZOdudUdInitialize (default 1)
-//   ORVEX_SHUTDOWN_AT  k: ZOdudUdShutdownRequested returns 1 from its k-th
-//                      call on (default: never)
 //   ORVEX_EXEC_RESULT  result of ZOdudUdExec (default 0)
+// and, as every build of the library, ORVEX_CLOSE_AT_TEST (test_knobs.h)
+// for the answers of ZOdudUdShutdownRequested.
 #pragma once
 
 #include <cstdint>
@@ -15,8 +15,6 @@ namespace orvex::recording {
 const char* log_path();
 
 std::int32_t init_result();
-// The call number (from 1) from which a shutdown is requested; 0: never.
-std::int32_t shutdown_at();
 std::int32_t exec_result();
 
 }  // namespace orvex::recording
