@@ -32,20 +32,18 @@ enum class Habit : std::uint8_t {
 
 // What to do here instead, for each habit.
 constexpr const char* ADVICE[] = {
-    "`:-` writes a rule in standard Prolog; here no rule can be typed or asserted, only facts, "
-    "as in assert(likes(ann, tea))",
+    "there are no rules (`:-`) here: only facts, added with assert, as in assert(likes(ann, tea))",
     "there is no `;` (or) here: ask one query for each alternative",
     "there is no `->` (if-then) here: a chain of goals goes on only while each goal holds",
     "there is no `\\+` (not) here: X \\= Y holds when X and Y do not unify",
-    "there is no arithmetic here (no is, +, -, *, / or =:=): = only unifies, and <, =<, > and >= "
-    "compare integers",
+    ("there is no arithmetic here (no is, +, -, *, / or =:=): = only unifies, and <, =<, > and "
+     ">= compare integers"),
     "take a list apart by unification instead, as in [H | T] = [a, b]",
     "write with write/1, writeln/1 and nl/0",
-    "no program can be loaded or listed: add facts with assert/1; the built-in program is shown "
-    "in the guide",
-    "for help run prolog_runtime --help, or read the user's guide",
+    "no program can be loaded or listed: add facts with assert/1",
+    "see prolog_runtime --help and the user's guide",
     "every solution is written anyway, one line each",
-    "a variable bound to a goal can be called as a goal, as in G = true, G",
+    "a variable bound to a goal can be called: G = true, G",
     "atoms and strings cannot be taken apart or joined here",
     "take a term apart by unification instead, as in f(A, B) = T",
     "the type tests are var/1, nonvar/1, atom/1, integer/1 and string/1",
@@ -59,56 +57,48 @@ static_assert(sizeof ADVICE / sizeof ADVICE[0] == static_cast<int>(Habit::COUNT)
 
 constexpr const char* GUIDE_POINTER = " (user's guide: Coming from standard Prolog)";
 
-// Predicates of standard Prolog that this runtime does not have.
-struct StandardPredicate {
-  const char* name;
+// Predicates of standard Prolog that this runtime does not have, their
+// names separated by blanks, by the habit each stands for.
+struct StandardPredicates {
   Habit habit;
+  const char* names;
 };
-constexpr StandardPredicate STANDARD_PREDICATES[] = {
-    {"member", Habit::LISTS},         {"memberchk", Habit::LISTS},
-    {"append", Habit::LISTS},         {"length", Habit::LISTS},
-    {"nth0", Habit::LISTS},           {"nth1", Habit::LISTS},
-    {"reverse", Habit::LISTS},        {"last", Habit::LISTS},
-    {"msort", Habit::LISTS},          {"sort", Habit::LISTS},
-    {"sum_list", Habit::LISTS},       {"max_list", Habit::LISTS},
-    {"min_list", Habit::LISTS},       {"is_list", Habit::LISTS},
-    {"delete", Habit::LISTS},         {"select", Habit::LISTS},
-    {"exclude", Habit::LISTS},        {"include", Habit::LISTS},
-    {"maplist", Habit::LISTS},        {"foldl", Habit::LISTS},
-    {"numlist", Habit::LISTS},        {"format", Habit::OUTPUT},
-    {"print", Habit::OUTPUT},         {"writeq", Habit::OUTPUT},
-    {"write_canonical", Habit::OUTPUT}, {"print_message", Habit::OUTPUT},
-    {"tab", Habit::OUTPUT},           {"put_char", Habit::OUTPUT},
-    {"listing", Habit::LOADING},      {"consult", Habit::LOADING},
-    {"ensure_loaded", Habit::LOADING}, {"make", Habit::LOADING},
-    {"use_module", Habit::LOADING},   {"edit", Habit::LOADING},
-    {"help", Habit::HELP},            {"apropos", Habit::HELP},
-    {"findall", Habit::ALL_SOLUTIONS}, {"bagof", Habit::ALL_SOLUTIONS},
-    {"setof", Habit::ALL_SOLUTIONS},  {"forall", Habit::ALL_SOLUTIONS},
-    {"aggregate_all", Habit::ALL_SOLUTIONS}, {"call", Habit::META_CALL},
-    {"once", Habit::META_CALL},       {"ignore", Habit::META_CALL},
-    {"catch", Habit::META_CALL},      {"not", Habit::NEGATION},
-    {"atom_length", Habit::TEXT},     {"atom_concat", Habit::TEXT},
-    {"atom_chars", Habit::TEXT},      {"atom_codes", Habit::TEXT},
-    {"atom_string", Habit::TEXT},     {"atom_number", Habit::TEXT},
-    {"sub_atom", Habit::TEXT},        {"string_concat", Habit::TEXT},
-    {"string_chars", Habit::TEXT},    {"string_codes", Habit::TEXT},
-    {"split_string", Habit::TEXT},    {"upcase_atom", Habit::TEXT},
-    {"char_code", Habit::TEXT},       {"number_codes", Habit::TEXT},
-    {"term_to_atom", Habit::TEXT},    {"functor", Habit::TERMS},
-    {"arg", Habit::TERMS},            {"copy_term", Habit::TERMS},
-    {"number", Habit::TYPE_TESTS},    {"atomic", Habit::TYPE_TESTS},
-    {"compound", Habit::TYPE_TESTS},  {"callable", Habit::TYPE_TESTS},
-    {"is", Habit::ARITHMETIC},        {"between", Habit::ARITHMETIC},
-    {"succ", Habit::ARITHMETIC},      {"plus", Habit::ARITHMETIC},
-    {"retractall", Habit::DATABASE},  {"abolish", Habit::DATABASE},
-    {"read", Habit::READING},         {"read_term", Habit::READING},
-    {"trace", Habit::DEBUGGER},       {"notrace", Habit::DEBUGGER},
-    {"spy", Habit::DEBUGGER},         {"nospy", Habit::DEBUGGER},
+constexpr StandardPredicates STANDARD_PREDICATES[] = {
+    {Habit::LISTS, "member memberchk append length nth0 nth1 reverse last msort sort sum_list "
+                   "max_list min_list is_list delete select exclude include maplist foldl numlist"},
+    {Habit::OUTPUT, "format print writeq write_canonical print_message tab put_char"},
+    {Habit::LOADING, "listing consult ensure_loaded make use_module edit"},
+    {Habit::HELP, "help apropos"},
+    {Habit::ALL_SOLUTIONS, "findall bagof setof forall aggregate_all"},
+    {Habit::META_CALL, "call once ignore catch"},
+    {Habit::NEGATION, "not"},
+    {Habit::TEXT, "atom_length atom_concat atom_chars atom_codes atom_string atom_number sub_atom "
+                  "string_concat string_chars string_codes split_string upcase_atom char_code "
+                  "number_codes term_to_atom"},
+    {Habit::TERMS, "functor arg copy_term"},
+    {Habit::TYPE_TESTS, "number atomic compound callable"},
+    {Habit::ARITHMETIC, "is between succ plus"},
+    {Habit::DATABASE, "retractall abolish"},
+    {Habit::READING, "read read_term"},
+    {Habit::DEBUGGER, "trace notrace spy nospy"},
 };
 
+// Whether `name` is one of the blank-separated `names`.
+bool is_one_of(const char* names, const char* name) {
+  const std::size_t length = std::strlen(name);
+  for (const char* at = names; *at != '\0';) {
+    const char* end = std::strchr(at, ' ');
+    if (!end) end = at + std::strlen(at);
+    if (static_cast<std::size_t>(end - at) == length && std::strncmp(at, name, length) == 0) {
+      return true;
+    }
+    at = *end == ' ' ? end + 1 : end;
+  }
+  return false;
+}
+
 // Names that take no argument here, but one in standard Prolog.
-constexpr const char* WITHOUT_ARGUMENT[] = {"halt", "quit"};
+constexpr const char* WITHOUT_ARGUMENT = "halt quit";
 
 inline bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 inline bool is_digit(char c) { return c >= '0' && c <= '9'; }
@@ -130,8 +120,8 @@ void note_capital_name(const char* name, std::uint32_t length) {
   Note note;
   note.add("`");
   note.add_shown(name, length);
-  note.add("` starts with a capital letter, so it is a variable; names of predicates and atoms "
-           "start with a lower-case letter");
+  note.add("` starts with a capital letter, so it is a variable: names of predicates start "
+           "with a lower-case letter");
   note.add(GUIDE_POINTER);
   note.write();
 }
@@ -220,8 +210,8 @@ bool only_blanks_from(const char* line, std::uint32_t at) {
 
 void note_missing_full_stop() {
   Note note;
-  note.add("the line has no full stop at its end: here the end of the line ends the query, "
-           "which cannot go on over the next line");
+  note.add("no full stop ends this line: here the line's end ends the query, which cannot go "
+           "on over the next line");
   note.add(GUIDE_POINTER);
   note.write();
 }
@@ -246,18 +236,16 @@ void note_habits(const char* line, const ReadStop& stop, bool read) {
 }
 
 bool note_standard_predicate(const char* name, std::int32_t arity) {
-  for (const char* each : WITHOUT_ARGUMENT) {
-    if (arity > 0 && std::strcmp(name, each) == 0) {
-      write_advice(Habit::HALT_ARGUMENT);
-      return true;
-    }
+  if (arity > 0 && is_one_of(WITHOUT_ARGUMENT, name)) {
+    write_advice(Habit::HALT_ARGUMENT);
+    return true;
   }
-  for (const StandardPredicate& predicate : STANDARD_PREDICATES) {
-    if (std::strcmp(name, predicate.name) != 0) continue;
+  for (const StandardPredicates& predicates : STANDARD_PREDICATES) {
+    if (!is_one_of(predicates.names, name)) continue;
     Note note;
     note.add_shown(name, static_cast<std::uint32_t>(std::strlen(name)));
     note.add(" is a predicate of standard Prolog that this runtime does not have: ");
-    note.add(ADVICE[static_cast<int>(predicate.habit)]);
+    note.add(ADVICE[static_cast<int>(predicates.habit)]);
     note.add(GUIDE_POINTER);
     note.write();
     return true;

@@ -26,28 +26,23 @@ constexpr CapacityNote CAPACITY_NOTES[] = {
      "alternatives"},
 };
 
-// What the reader looked for, in words.
-struct ExpectedNote {
-  Expected expected;
-  const char* words;
+// What the reader looked for, in words, in the order of Expected.
+constexpr const char* EXPECTED_WORDS[] = {
+    "a term was expected",
+    "this quote is never closed (quoted text has no escapes)",
+    "`,`, `|` or `]` was expected in the list",
+    "`]` was expected after the list's tail",
+    "`,` or `)` was expected after the argument",
+    "`,` or a full stop was expected after the goal",
+    "a query holds at most 64 variable names, and this is a 65th",
+    "no room is left for another name (512 names at most)",
 };
-constexpr ExpectedNote EXPECTED_NOTES[] = {
-    {Expected::TERM, "a term was expected"},
-    {Expected::CLOSING_QUOTE,
-     "this quote is never closed (a quote ends at the next quote of its kind, with no escapes)"},
-    {Expected::LIST_NEXT, "`,`, `|` or `]` was expected after the list's element"},
-    {Expected::LIST_END, "`]` was expected after the list's tail"},
-    {Expected::ARGUMENT_NEXT, "`,` or `)` was expected after the argument"},
-    {Expected::GOAL_NEXT, "`,` or a full stop was expected after the goal"},
-    {Expected::FEWER_VARIABLES, "a query holds at most 64 variable names, and this is a 65th"},
-    {Expected::FEWER_NAMES, "no room is left for another name (512 names at most)"},
-};
+static_assert(sizeof EXPECTED_WORDS / sizeof EXPECTED_WORDS[0] ==
+                  static_cast<int>(Expected::FEWER_NAMES) + 1,
+              "words for each Expected");
 
 const char* expected_words(Expected expected) {
-  for (const ExpectedNote& note : EXPECTED_NOTES) {
-    if (note.expected == expected) return note.words;
-  }
-  return "";
+  return EXPECTED_WORDS[static_cast<int>(expected)];
 }
 
 const char* input_line() { return runtime.arena.input_line; }

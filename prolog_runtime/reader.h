@@ -18,7 +18,8 @@
 
 namespace prolog {
 
-// What the reader looked for where it could not go on.
+// What the reader looked for where it could not go on (notes.cpp words
+// each, in this order).
 enum class Expected : std::uint8_t {
   TERM,            // a primary: a name, a variable, a number, a list...
   CLOSING_QUOTE,   // the quote at `at` is never closed

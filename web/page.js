@@ -145,8 +145,8 @@ function showOutput(bytes = new Uint8Array(0), notes = []) {
 }
 
 // A note beside the output, as a terminal shows it on its standard error:
-// a block of its own, set apart, left out of what is copied and of where
-// the output stands in its line.
+// a block of its own, set apart, no part of where the output stands in its
+// line, and left out of what is selected and copied (style.css).
 function showNote(text) {
   const atLineStart = screen.atLineStart;
   show(text, 'note');
@@ -477,17 +477,6 @@ addEventListener('keydown', (event) => {
 });
 consoleView.addEventListener('click', () => {
   if (getSelection().isCollapsed) line.focus();
-});
-// What is copied from the console is the output and the lines typed, as
-// at a terminal whose standard error goes elsewhere: the notes stay out.
-consoleView.addEventListener('copy', (event) => {
-  const selection = getSelection();
-  if (selection.rangeCount === 0 || !event.clipboardData) return;
-  const copied = document.createElement('div');
-  for (let k = 0; k < selection.rangeCount; ++k) copied.append(selection.getRangeAt(k).cloneContents());
-  for (const note of copied.querySelectorAll('.note')) note.remove();
-  event.clipboardData.setData('text/plain', copied.textContent);
-  event.preventDefault();
 });
 // The buttons beside the line do what its keys do, for a touch screen; the
 // line keeps the focus, so that typing goes on there.

@@ -60,8 +60,8 @@ std::string repeat(const std::string& piece, int times) {
 
 const std::string GUIDE = " (user's guide: Coming from standard Prolog)";
 const std::string NO_FULL_STOP =
-    "the line has no full stop at its end: here the end of the line ends the query, which "
-    "cannot go on over the next line" + GUIDE;
+    "no full stop ends this line: here the line's end ends the query, which cannot go on over "
+    "the next line" + GUIDE;
 const std::string AFTER_GOAL = "`,` or a full stop was expected after the goal";
 
 TEST_F(NotesTest, SayWhereReadingStoppedWhatWasExpectedAndWhatWasLeftUnread) {
@@ -81,7 +81,7 @@ TEST_F(NotesTest, SayWhereReadingStoppedWhatWasExpectedAndWhatWasLeftUnread) {
       {__LINE__, "X = a, Y = ).", "X = a, Y = _.\r\n",
        {"reading stopped at column 12: a term was expected; not read: )."}},
       {__LINE__, "true, X = [a, b. ok.", "X = _.\r\n",
-       {"reading stopped at column 16: `,`, `|` or `]` was expected after the list's element; "
+       {"reading stopped at column 16: `,`, `|` or `]` was expected in the list; "
         "not read: . ok."}},
       // Columns count characters, not bytes.
       {__LINE__, "X = '\xc3\xa9', Y = \xc3\xa9.", "X = \xc3\xa9, Y = _.\r\n",
@@ -97,8 +97,8 @@ TEST_F(NotesTest, SayWhereReadingStoppedWhatWasExpectedAndWhatWasLeftUnread) {
         "argument; so f is read with 0 arguments",
         NO_FULL_STOP}},
       {__LINE__, "X = f(a, ', Y = b.", "X = f(a), Y = b.\r\n",
-       {"the arguments of f (column 5) end early at column 10: this quote is never closed (a quote "
-        "ends at the next quote of its kind, with no escapes); so f is read with 1 argument"}},
+       {"the arguments of f (column 5) end early at column 10: this quote is never closed (quoted "
+        "text has no escapes); so f is read with 1 argument"}},
       // Control bytes show as "?", blanks as spaces; a long rest is cut.
       {__LINE__, "true. a\tb\x01" "c.", "true.\r\n",
        {"reading stopped at column 7: the query ended at its full stop; not read: a b?c."}},
@@ -128,11 +128,11 @@ TEST_F(NotesTest, ExplainEachSyntaxErrorWithThePlaceMarked) {
       {__LINE__, "X = ", "syntax error at column 5: the line ended where a term was expected\n"
                          "  X = \n      ^"},
       {__LINE__, ")", "syntax error at column 1: a term was expected\n  )\n  ^"},
-      {__LINE__, "X = 'open.", "syntax error at column 5: this quote is never closed (a quote "
-                               "ends at the next quote of its kind, with no escapes)\n"
+      {__LINE__, "X = 'open.", "syntax error at column 5: this quote is never closed (quoted "
+                               "text has no escapes)\n"
                                "  X = 'open.\n      ^"},
-      {__LINE__, "[a, b.", "syntax error at column 6: `,`, `|` or `]` was expected after the "
-                           "list's element\n  [a, b.\n       ^"},
+      {__LINE__, "[a, b.", "syntax error at column 6: `,`, `|` or `]` was expected in the "
+                           "list\n  [a, b.\n       ^"},
       {__LINE__, "[a | b c].", "syntax error at column 8: `]` was expected after the list's "
                                "tail\n  [a | b c].\n         ^"},
       {__LINE__, "\xc3\xa9t\xc3\xa9 = ).", "syntax error at column 1: a term was expected\n"
@@ -157,8 +157,8 @@ TEST_F(NotesTest, MarkThePlaceInALongLine) {
   ASSERT_FALSE(notes.empty());
   const std::string note = notes[0];
   const std::string shown = line.substr(line.size() - 3 - 40);
-  EXPECT_EQ(note, "prolog_runtime: syntax error at column 98: `,`, `|` or `]` was expected after "
-                  "the list's element\n  ..." + shown.substr(0, 60) + "\n  " +
+  EXPECT_EQ(note, "prolog_runtime: syntax error at column 98: `,`, `|` or `]` was expected in "
+                  "the list\n  ..." + shown.substr(0, 60) + "\n  " +
                       std::string(3 + 40, ' ') + "^");
 }
 
@@ -179,11 +179,12 @@ TEST_F(NotesTest, NameTheHabitsOfStandardPrologALineShows) {
       {__LINE__, "X =:= 3.", "syntax_error.\r\n",
        {"syntax error at column 4", "there is no arithmetic here"}},
       {__LINE__, "foo(X) :- bar(X).", "false.\r\n",
-       {"reading stopped at column 8", "`:-` writes a rule", "no clause or fact foo/1 exists"}},
+       {"reading stopped at column 8", "there are no rules (`:-`) here",
+        "no clause or fact foo/1 exists"}},
       {__LINE__, "assert((g(X) :- parent(X, Y))).", "false.\r\n",
        {"reading stopped at column 8 in the arguments of assert (column 1): a term was expected; "
         "so assert is read with 0 arguments; not read: (g(X) :- parent(X, Y))).",
-        "`:-` writes a rule"}},
+        "there are no rules (`:-`) here"}},
       {__LINE__, "parent(X, Y) ; parent(Y, X).",
        "X = john, Y = mary.\r\nX = mary, Y = susan.\r\nX = susan, Y = anna.\r\n",
        {"reading stopped at column 14", "there is no `;` (or)"}},
@@ -206,7 +207,7 @@ TEST_F(NotesTest, NameTheHabitsOfStandardPrologALineShows) {
         "listing is a predicate of standard Prolog that this runtime does not have: no program"}},
       {__LINE__, "consult(family).", "false.\r\n", {"consult is a predicate of standard Prolog"}},
       {__LINE__, "help.", "false.\r\n",
-       {"help is a predicate of standard Prolog that this runtime does not have: for help run "
+       {"help is a predicate of standard Prolog that this runtime does not have: see "
         "prolog_runtime --help"}},
       {__LINE__, "halt(0).", "false.\r\n", {"halt and quit take no argument here: halt."}},
       {__LINE__, "parent(john, X)", "X = mary.\r\n", {NO_FULL_STOP}},

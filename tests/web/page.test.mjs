@@ -629,16 +629,14 @@ describe('Notes', inBrowser(4 * TIMEOUT_MS), () => {
         return [note.closest('[role="log"]')?.id, style.display, style.userSelect,
           style.color === getComputedStyle(document.getElementById('output')).color];
       })()`), ['output', 'block', 'none', false]);
-      // Copying the whole console gives the output and the lines typed alone.
+      // Selecting the whole console, to copy it, takes the output and the
+      // lines typed alone.
       const copied = await tab.evaluate(`(() => {
         const range = document.createRange();
         range.selectNodeContents(document.getElementById('output'));
         getSelection().removeAllRanges();
         getSelection().addRange(range);
-        const data = new DataTransfer();
-        document.getElementById('output').dispatchEvent(new ClipboardEvent('copy',
-          { clipboardData: data, bubbles: true, cancelable: true }));
-        return data.getData('text/plain');
+        return getSelection().toString();
       })()`);
       assert.equal(copied, await tab.evaluate(shownText));
       assert.ok(!copied.includes(NOTE_PREFIX));
