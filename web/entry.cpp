@@ -80,35 +80,36 @@ int published(prolog::SessionState state) {
 
 }  // namespace
 
-// Each call that runs the runtime returns 0 while the session waits for
-// input and 1 once it has ended.
+// The module's exports, each marked where it is defined. Each call that
+// runs the runtime returns 0 while the session waits for input and 1 once
+// it has ended.
 extern "C" {
 
-char* prolog_input() { return input; }
-std::uint32_t prolog_input_size() { return INPUT_BYTES; }
+EMSCRIPTEN_KEEPALIVE char* prolog_input() { return input; }
+EMSCRIPTEN_KEEPALIVE std::uint32_t prolog_input_size() { return INPUT_BYTES; }
 
-int prolog_start() {
+EMSCRIPTEN_KEEPALIVE int prolog_start() {
   follow_once();
   return published(prolog::start_session());
 }
 
 // REQUIRES: the session waits; `length` <= prolog_input_size().
-int prolog_answer(std::uint32_t length) {
+EMSCRIPTEN_KEEPALIVE int prolog_answer(std::uint32_t length) {
   return published(prolog::answer_input(input, length));
 }
 
-std::uint32_t prolog_exit_code() { return prolog::session_exit_code(); }
+EMSCRIPTEN_KEEPALIVE std::uint32_t prolog_exit_code() { return prolog::session_exit_code(); }
 
 // Hands the page the changes of a query that stopped where the engine's
 // stack ran out, which no write or poll came after.
-void prolog_publish() { prolog::publish_lasting_changes(); }
+EMSCRIPTEN_KEEPALIVE void prolog_publish() { prolog::publish_lasting_changes(); }
 
-std::uint32_t prolog_image_bytes() { return prolog::lasting_image_bytes(); }
-std::uint32_t prolog_image_signature() { return prolog::lasting_image_signature(); }
+EMSCRIPTEN_KEEPALIVE std::uint32_t prolog_image_bytes() { return prolog::lasting_image_bytes(); }
+EMSCRIPTEN_KEEPALIVE std::uint32_t prolog_image_signature() { return prolog::lasting_image_signature(); }
 
 // The image's bytes [at, at + length), placed in the input buffer.
 // REQUIRES: `length` <= prolog_input_size().
-void prolog_take_image(std::uint32_t at, std::uint32_t length) {
+EMSCRIPTEN_KEEPALIVE void prolog_take_image(std::uint32_t at, std::uint32_t length) {
   prolog::take_lasting_image(at, input, length);
 }
 
@@ -116,7 +117,7 @@ void prolog_take_image(std::uint32_t at, std::uint32_t length) {
 // page opens, 1 after a stopped query, 2 at a prompt). Returns the state
 // number, plus 2 when the image was adopted (otherwise a fresh session
 // started). REQUIRES: 0 <= how <= 2.
-int prolog_resume(int how, int output_mid_line) {
+EMSCRIPTEN_KEEPALIVE int prolog_resume(int how, int output_mid_line) {
   follow_once();
   prolog::Resumed resumed =
       prolog::resume_session(static_cast<prolog::Resumption>(how), output_mid_line != 0);
