@@ -22,6 +22,14 @@ export const DEEPEST_GOALS = [
     exitCode: 0,
   },
   {
+    // The reader recurses once for each level a line spells: 3000 lists
+    // nested in a line of 4095 bytes with its line end, never closed.
+    name: 'a line of lists nested 3000 levels deep',
+    lines: ['X = ' + '['.repeat(3000) + 'a' + ']'.repeat(1089)],
+    ends: 'syntax_error.\r\n?- ',
+    exitCode: 0,
+  },
+  {
     name: 'a cycle among the parents recurses until the QueryHeap is full',
     lines: ['assert(parent(anna, john)).', 'ancestor(john, X).'],
     ends: '.\r\n',
