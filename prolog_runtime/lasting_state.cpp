@@ -61,10 +61,9 @@ constexpr int LASTING_COUNT = static_cast<int>(std::size(LASTING_REGIONS));
 // The regions that belong to one query, or to one walk over terms (the
 // cell tables), which no image holds.
 constexpr const char* QUERY_REGIONS[] = {
-    "query_heap",   "trail",           "choice_stack",    "input_line",
-    "token_buffer", "query_var_pool",  "clause_var_map",  "query_var_cells",
-    "query_var_names", "assert_keys",  "assert_values",   "rename_keys",
-    "rename_values", "cell_tables",
+    "query_heap",      "trail",          "choice_stack",   "input_line",
+    "token_buffer",    "query_var_pool", "clause_var_map", "query_var_cells",
+    "query_var_names", "cell_tables",
 };
 
 constexpr bool same_name(const char* a, const char* b) {
@@ -343,7 +342,7 @@ bool slots_sound(const Counters c) {
 
 // Every stored cell belongs to exactly one fact, reached from its root;
 // going down from the top meets each cell after every cell that points to
-// it. No fact holds more variables than a renaming can map.
+// it. No fact holds more variables than assert stores.
 bool ownership_sound(const Counters c) {
   for (CellRef i = static_cast<CellRef>(c[STORE_CELLS]) - 1; i >= 0; --i) {
     const std::uint16_t owner = cell_facts.owner[i];
