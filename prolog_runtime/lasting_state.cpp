@@ -256,6 +256,20 @@ bool counters_fit(const Counters c) {
          c[USER_ATOMS_IN_USE] <= USER_ATOMS && c[POOL_BYTES] < ATOM_POOL_BYTES;
 }
 
+// Past the records its counter counts, every byte of a region is zero, as
+// in every image the runtime hands over (a follower's copy starts all
+// zero, and only counted records are patched): bytes there, such as a
+// name after the last one in the pool, come from elsewhere.
+bool nothing_past_counts(const Counters c) {
+  for (const LastingPlace& place : PLACES) {
+    const unsigned char* base = place.base();
+    for (std::uint32_t at = c[place.counted_by] * place.record_bytes; at < place.bytes; ++at) {
+      if (base[at] != 0) return false;
+    }
+  }
+  return true;
+}
+
 // Names lie one after another from the pool's start, each ended by a NUL,
 // filling exactly the bytes in use, and no two are the same.
 bool names_sound(const Counters c) {
@@ -365,7 +379,7 @@ bool ownership_sound(const Counters c) {
 }
 
 bool image_sound(const Counters c) {
-  if (!counters_fit(c) || !names_sound(c)) return false;
+  if (!counters_fit(c) || !nothing_past_counts(c) || !names_sound(c)) return false;
   cell_facts = CellFacts{};
   for (CellRef i = 0; i < static_cast<CellRef>(c[STORE_CELLS]); ++i) {
     if (!cell_sound(i, c)) return false;
