@@ -1,10 +1,11 @@
 // The platform entries of the fuzzer:
 //  - The console: reads are the input's lines, from the reader the entry
-//    installs; output, the prompts a terminal shows and the notes are
-//    copied into a small sink, so the sanitizers check every byte the
-//    runtime hands over, and then dropped. Each write is charged to the
-//    input's budget. With PROLOG_FUZZ_ECHO set in the environment they are
-//    also echoed to standard error, to watch a replay.
+//    installs (with none, the input is at its end); output, the prompts a
+//    terminal shows and the notes are copied into a small sink, so the
+//    sanitizers check every byte the runtime hands over, and then dropped.
+//    Each write is charged to the input's budget. With PROLOG_FUZZ_ECHO
+//    set in the environment they are also echoed to standard error, to
+//    watch a replay.
 //  - Memory: one static block, handed out again on every request, so that
 //    no input maps or leaks anything. Being a global, the block has
 //    sanitizer red zones around it like any other.
@@ -54,8 +55,12 @@ bool sink_write_file(os::Handle, const void* data, std::uint32_t length,
   return true;
 }
 
+std::uint32_t next_piece(char* into, std::uint32_t capacity) {
+  return next_read ? next_read(into, capacity) : 0;
+}
+
 bool input_read_file(os::Handle, void* buffer, std::uint32_t capacity, std::uint32_t* got) {
-  *got = next_read(static_cast<char*>(buffer), capacity);
+  *got = next_piece(static_cast<char*>(buffer), capacity);
   return true;
 }
 
@@ -99,7 +104,7 @@ void install(Reader reader) {
 void read_terminal_line(const char* prompt, void* buffer, std::uint32_t capacity,
                         std::uint32_t* got) {
   sink_bytes(prompt, static_cast<std::uint32_t>(std::strlen(prompt)));
-  *got = next_read(static_cast<char*>(buffer), capacity);
+  *got = next_piece(static_cast<char*>(buffer), capacity);
 }
 
 void write_note(const char* text, std::uint32_t length, bool) {

@@ -12,9 +12,10 @@ namespace fuzz::platform {
 // bytes) and returns its length; 0 once the input has ended.
 using Reader = std::uint32_t (*)(char* into, std::uint32_t capacity);
 
-// Replaces the entries; the console's reads come from `reader`.
-// REQUIRES: called once, before setup_runtime.
-void install(Reader reader);
+// Replaces the entries; the console's reads come from `reader`, or with
+// none the input is always at its end. REQUIRES: called once, before
+// setup_runtime.
+void install(Reader reader = nullptr);
 
 // A terminal's line reader (runtime.h's TerminalReader) over the same
 // reads: the prompt is shown as the console shows any text.
