@@ -1,6 +1,7 @@
 #include "fuzz_input.h"
 
 #include "exit_landing.h"
+#include "runtime.h"
 
 namespace fuzz::input {
 
@@ -13,16 +14,27 @@ namespace {
 // (prolog_fuzz_speed), while a query still runs a thousand alternatives
 // and writes thousands of pieces before it is cut off.
 constexpr std::int64_t BUDGET_UNITS = 25'000;
+// What is left for the rest of an input once its query was stopped: the
+// stop itself, and a few lines after it.
+constexpr std::int64_t AFTER_STOP_UNITS = 5'000;
 
 std::int64_t budget = 0;
+bool stop_left = false;
 
 }  // namespace
 
-void start() { budget = BUDGET_UNITS; }
+void start(bool at_terminal) {
+  budget = BUDGET_UNITS;
+  stop_left = at_terminal;
+}
 
 void charge(std::uint32_t units) {
   budget -= units;
-  if (budget < 0) os::exit_landing::land();
+  if (budget >= 0) return;
+  if (!stop_left) os::exit_landing::land();
+  stop_left = false;
+  prolog::interrupt_requested = 1;
+  budget = AFTER_STOP_UNITS;
 }
 
 }  // namespace fuzz::input

@@ -7,17 +7,20 @@
 //     time is a fault of the harness and aborts.
 //  2. Only the runtime's two exit codes, 0 and 2, land; any other aborts.
 //  3. Work that can grow without bound in a correct runtime (alternatives
-//     tried, texts written) is charged to a budget; spending it ends the
-//     input as if the user had interrupted it. Nothing else is charged, so
-//     a loop anywhere else still shows as a hang.
+//     tried, texts written) is charged to a budget. Spending it ends the
+//     input; at a terminal it first stops the running query as Ctrl-C
+//     does, and the rest of the input gets a small budget of its own.
+//     Nothing else is charged, so a loop anywhere else still shows as a
+//     hang.
 #pragma once
 
 #include <cstdint>
 
 namespace fuzz::input {
 
-// Gives a new input its full budget.
-void start();
+// Gives a new input its full budget; `at_terminal`: its spending stops
+// the running query first (invariant 3).
+void start(bool at_terminal);
 
 // Spends `units` of the budget, landing once it is gone.
 void charge(std::uint32_t units);

@@ -1,9 +1,11 @@
 // The platform entries of the fuzzer:
-//  - The console: input is always at its end, and output is copied into a
-//    small sink, so the sanitizers check every byte the runtime hands over,
-//    and then dropped. Each write is charged to the input's budget. With
-//    PROLOG_FUZZ_ECHO set in the environment the output is also echoed to
-//    standard error, to watch a replay.
+//  - The console: reads are the input's lines, from the reader the entry
+//    installs (with none, the input is at its end); output, the prompts a
+//    terminal shows and the notes are copied into a small sink, so the
+//    sanitizers check every byte the runtime hands over, and then dropped.
+//    Each write is charged to the input's budget. With PROLOG_FUZZ_ECHO
+//    set in the environment they are also echoed to standard error, to
+//    watch a replay.
 //  - Memory: one static block, handed out again on every request, so that
 //    no input maps or leaks anything. Being a global, the block has
 //    sanitizer red zones around it like any other.
@@ -25,6 +27,7 @@ namespace {
 
 bool echo = false;
 char sink[4096];
+fuzz::platform::Reader next_read = nullptr;
 
 constexpr std::uint32_t BLOCK_BYTES = prolog::ARENA_SIZE;
 alignas(4096) unsigned char block[BLOCK_BYTES];
@@ -33,8 +36,7 @@ void read_echo_setting() { echo = std::getenv("PROLOG_FUZZ_ECHO") != nullptr; }
 
 os::Handle same_handle(std::int32_t which) { return which; }
 
-bool sink_write_file(os::Handle, const void* data, std::uint32_t length,
-                     std::uint32_t* written) {
+void sink_bytes(const void* data, std::uint32_t length) {
   fuzz::input::charge(1);
   const char* bytes = static_cast<const char*>(data);
   for (std::uint32_t done = 0; done < length; done += sizeof sink) {
@@ -44,12 +46,21 @@ bool sink_write_file(os::Handle, const void* data, std::uint32_t length,
     asm volatile("" : : "r"(sink) : "memory");
   }
   if (echo) std::fwrite(data, 1, length, stderr);
+}
+
+bool sink_write_file(os::Handle, const void* data, std::uint32_t length,
+                     std::uint32_t* written) {
+  sink_bytes(data, length);
   if (written) *written = length;
   return true;
 }
 
-bool ended_read_file(os::Handle, void*, std::uint32_t, std::uint32_t* got) {
-  *got = 0;
+std::uint32_t next_piece(char* into, std::uint32_t capacity) {
+  return next_read ? next_read(into, capacity) : 0;
+}
+
+bool input_read_file(os::Handle, void* buffer, std::uint32_t capacity, std::uint32_t* got) {
+  *got = next_piece(static_cast<char*>(buffer), capacity);
   return true;
 }
 
@@ -76,17 +87,29 @@ void run_here(std::size_t, void (*body)()) { body(); }
 
 namespace fuzz::platform {
 
-void install() {
+void install(Reader reader) {
+  next_read = reader;
   os::syscalls = os::Syscalls{
       .alloc_console = read_echo_setting,
       .get_std_handle = same_handle,
       .virtual_alloc = static_block,
       .virtual_free = keep_block,
       .write_file = sink_write_file,
-      .read_file = ended_read_file,
+      .read_file = input_read_file,
       .exit_process = land_on_exit,
       .run_on_stack = run_here,
   };
+}
+
+void read_terminal_line(const char* prompt, void* buffer, std::uint32_t capacity,
+                        std::uint32_t* got) {
+  sink_bytes(prompt, static_cast<std::uint32_t>(std::strlen(prompt)));
+  *got = next_piece(static_cast<char*>(buffer), capacity);
+}
+
+void write_note(const char* text, std::uint32_t length, bool) {
+  sink_bytes(text, length);
+  sink_bytes("\n", 1);
 }
 
 }  // namespace fuzz::platform

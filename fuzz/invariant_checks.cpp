@@ -98,14 +98,18 @@ void check_new_facts(const char* line) {
 
 void start_input() { checked_slots = 0; }
 
-void check_after_line(const char* line) {
-  // Every alternative pops the frame it pushed.
-  if (runtime.query.choice_depth != 0) broken("choice frames were left open", line);
+void check_running(const char* line) {
   check_trail(line);
   check_heap(runtime.arena.query_heap, runtime.query.heap_top,
              "a QueryHeap cell refers above the QueryHeap's top", line);
   check_heap(runtime.arena.store_heap, runtime.run.store_top,
              "a StoreHeap cell refers above the StoreHeap's top", line);
+}
+
+void check_after_line(const char* line) {
+  // Every alternative pops the frame it pushed.
+  if (runtime.query.choice_depth != 0) broken("choice frames were left open", line);
+  check_running(line);
   check_clause_table(line);
   check_new_facts(line);
 }

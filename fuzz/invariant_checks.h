@@ -13,4 +13,8 @@ void start_input();
 // REQUIRES: the line's query has been answered and left nothing running.
 void check_after_line(const char* line);
 
+// The checks that hold at every step of a running query too: the Trail
+// and the references of both heaps.
+void check_running(const char* line);
+
 }  // namespace fuzz::checks

@@ -1,8 +1,8 @@
 // The fuzz entry: one input is one session of the interactive runtime, its
-// lines the query texts typed, each answered in-process exactly as the loop
-// answers a line it read. Facts asserted by a line stay for the lines after
-// it; every input starts from a runtime as fresh as a new process's, so a
-// finding replays from its input alone.
+// lines the query texts typed, each answered in-process exactly as the
+// runtime answers a line it read. Facts asserted by a line stay for the
+// lines after it; every input starts from a runtime as fresh as a new
+// process's, so a finding replays from its input alone.
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -17,6 +17,8 @@
 #include "fuzz_input.h"
 #include "fuzz_platform.h"
 #include "invariant_checks.h"
+#include "notes.h"
+#include "program.h"
 #include "repl.h"
 #include "solver.h"
 #include "solver_stack.h"
@@ -25,58 +27,108 @@ namespace {
 
 using namespace prolog;
 
-// One read's worth of text, answered as the interactive loop answers a
-// read: its trailing CR and LF go, and a text that is empty then only
-// prompts again.
-void answer_text(const std::uint8_t* text, std::size_t length) {
-  answer_read(take_read(reinterpret_cast<const char*>(text),
-                        static_cast<std::uint32_t>(length)));
+// The three ways the runtime is driven, by the input's length modulo 3:
+// as the web page drives it, a host handing in each read (session.h); as
+// the program reads a pipe; and as it reads a terminal, with its notes on
+// standard error and a Ctrl-C when the input's budget is spent.
+enum class Driven : std::uint8_t { BY_A_HOST, FROM_A_PIPE, AT_A_TERMINAL };
+
+struct Input {
+  const std::uint8_t* data;
+  std::size_t size;
+  std::size_t at;  // where the next read starts
+  // A read handed so far held a query text, so a line has been answered
+  // (until then the state is the start's, with `main` still running).
+  bool answered;
+};
+Input input;
+
+// The next read: up to and with the next line feed, at most one read's
+// bytes, so a longer line is several reads, as through a pipe. Before it,
+// the line handed last has been answered: the state it left is checked.
+std::uint32_t next_read(char* into, std::uint32_t capacity) {
+  if (input.answered) fuzz::checks::check_after_line(runtime.arena.input_line);
+  const std::size_t left = input.size - input.at;
+  const void* feed = std::memchr(input.data + input.at, '\n', left);
+  std::size_t length = feed ? static_cast<const std::uint8_t*>(feed) - (input.data + input.at) + 1
+                            : left;
+  if (length > capacity) length = capacity;
+  std::memcpy(into, input.data + input.at, length);
+  input.at += length;
+  // As answer_read tells: a text left once its line end goes, whose first
+  // byte is no NUL.
+  bool text = false;
+  for (std::size_t k = 0; k < length; ++k) text |= into[k] != '\r' && into[k] != '\n';
+  input.answered |= text && into[0] != '\0';
+  return static_cast<std::uint32_t>(length);
+}
+
+// Each read answered as the web page's session answers it, after the
+// start it makes (the banner, and the loop marked running).
+void answer_as_a_host() {
+  start_hosted_loop();
+  char text[MAX_LINE_LENGTH];
+  while (std::uint32_t length = next_read(text, MAX_LINE_LENGTH)) {
+    answer_read(take_read(text, length));
+  }
   fuzz::checks::check_after_line(runtime.arena.input_line);
 }
 
-// Splits the input at line feeds; a line longer than one read arrives as
-// several reads, as it would through a pipe.
-void answer_lines(const std::uint8_t* data, std::size_t size) {
-  std::size_t start = 0;
-  while (start < size) {
-    const void* feed = std::memchr(data + start, '\n', size - start);
-    std::size_t end =
-        feed ? static_cast<const std::uint8_t*>(feed) - data + 1 : size;
-    for (std::size_t at = start; at < end; at += MAX_LINE_LENGTH) {
-      std::size_t piece = end - at < MAX_LINE_LENGTH ? end - at : MAX_LINE_LENGTH;
-      answer_text(data + at, piece);
-    }
-    start = end;
-  }
+// The program's own start: `main` writes the banner and enters the loop,
+// which reads until the input ends and then exits.
+void answer_as_the_program() {
+  reset_query_state();
+  run_query(initial_query());
 }
 
-// A capacity running out ends the input, as it ends the process.
-void end_input(Capacity) { os::exit_landing::land(); }
+// A capacity running out ends the input, as it ends the process, after
+// the note a terminal shows.
+void end_input(Capacity which) {
+  note_exhausted(which);
+  os::exit_landing::land();
+}
 
-void start_fresh() {
+void start_fresh(Driven driven) {
   fuzz::arena::clear_regions();
   reset_runtime();
   fuzz::checks::start_input();
+  const bool at_terminal = driven == Driven::AT_A_TERMINAL;
+  read_from_terminal(at_terminal ? fuzz::platform::read_terminal_line : nullptr);
+  write_notes_with(at_terminal ? fuzz::platform::write_note : nullptr);
+  fuzz::input::start(at_terminal);
 }
+
+// Between steps of a query a host may look at the state, as the web page
+// does; the fuzzer checks it there.
+void check_while_running() { fuzz::checks::check_running(runtime.arena.input_line); }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char*** argv) {
   fuzz::stack::ensure_solver_stack(*argv);
-  fuzz::platform::install();
+  fuzz::platform::install(next_read);
   setup_runtime();
   set_exhausted_handler(end_input);
   fuzz::budget::charge_every_alternative();
   fuzz::arena::poison_gaps();
+  query_poll_hook = check_while_running;
   return 0;
 }
 
-// halt, quit and a capacity running out end the input where they happen,
-// as they would end the process.
+// halt, quit, the end of the input read by the program's loop and a
+// capacity running out end the input where they happen, as they would end
+// the process.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  start_fresh();
-  fuzz::input::start();
-  auto answer = [data, size] { answer_lines(data, size); };
+  const Driven driven = static_cast<Driven>(size % 3);
+  start_fresh(driven);
+  input = Input{data, size, 0, false};
+  auto answer = [driven] {
+    if (driven == Driven::BY_A_HOST) {
+      answer_as_a_host();
+    } else {
+      answer_as_the_program();
+    }
+  };
   os::exit_landing::run(answer);
   return 0;
 }

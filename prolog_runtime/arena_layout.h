@@ -36,10 +36,6 @@ namespace prolog {
   /* offsets into atom_pool */                                          \
   X(user_atom_names, std::uint32_t, 0xB4800, USER_ATOMS)                \
   X(clause_table, DynamicClause, 0xB5800, CLAUSE_SLOTS)                 \
-  X(assert_keys, CellRef, 0xB7800, STORE_VARS)                          \
-  X(assert_values, CellRef, 0xB7C00, STORE_VARS)                        \
-  X(rename_keys, CellRef, 0xB8400, STORE_VARS)                          \
-  X(rename_values, CellRef, 0xB8800, STORE_VARS)                        \
   /* table k at entry k * CELL_TABLE_ENTRIES, by CellTable */           \
   X(cell_tables, std::uint32_t, 0xB8C00, CELL_TABLE_COUNT * CELL_TABLE_ENTRIES)
 

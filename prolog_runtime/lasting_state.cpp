@@ -61,10 +61,9 @@ constexpr int LASTING_COUNT = static_cast<int>(std::size(LASTING_REGIONS));
 // The regions that belong to one query, or to one walk over terms (the
 // cell tables), which no image holds.
 constexpr const char* QUERY_REGIONS[] = {
-    "query_heap",   "trail",           "choice_stack",    "input_line",
-    "token_buffer", "query_var_pool",  "clause_var_map",  "query_var_cells",
-    "query_var_names", "assert_keys",  "assert_values",   "rename_keys",
-    "rename_values", "cell_tables",
+    "query_heap",      "trail",          "choice_stack",   "input_line",
+    "token_buffer",    "query_var_pool", "clause_var_map", "query_var_cells",
+    "query_var_names", "cell_tables",
 };
 
 constexpr bool same_name(const char* a, const char* b) {
@@ -257,6 +256,20 @@ bool counters_fit(const Counters c) {
          c[USER_ATOMS_IN_USE] <= USER_ATOMS && c[POOL_BYTES] < ATOM_POOL_BYTES;
 }
 
+// Past the records its counter counts, every byte of a region is zero, as
+// in every image the runtime hands over (a follower's copy starts all
+// zero, and only counted records are patched): bytes there, such as a
+// name after the last one in the pool, come from elsewhere.
+bool nothing_past_counts(const Counters c) {
+  for (const LastingPlace& place : PLACES) {
+    const unsigned char* base = place.base();
+    for (std::uint32_t at = c[place.counted_by] * place.record_bytes; at < place.bytes; ++at) {
+      if (base[at] != 0) return false;
+    }
+  }
+  return true;
+}
+
 // Names lie one after another from the pool's start, each ended by a NUL,
 // filling exactly the bytes in use, and no two are the same.
 bool names_sound(const Counters c) {
@@ -343,7 +356,7 @@ bool slots_sound(const Counters c) {
 
 // Every stored cell belongs to exactly one fact, reached from its root;
 // going down from the top meets each cell after every cell that points to
-// it. No fact holds more variables than a renaming can map.
+// it. No fact holds more variables than assert stores.
 bool ownership_sound(const Counters c) {
   for (CellRef i = static_cast<CellRef>(c[STORE_CELLS]) - 1; i >= 0; --i) {
     const std::uint16_t owner = cell_facts.owner[i];
@@ -366,7 +379,7 @@ bool ownership_sound(const Counters c) {
 }
 
 bool image_sound(const Counters c) {
-  if (!counters_fit(c) || !names_sound(c)) return false;
+  if (!counters_fit(c) || !nothing_past_counts(c) || !names_sound(c)) return false;
   cell_facts = CellFacts{};
   for (CellRef i = 0; i < static_cast<CellRef>(c[STORE_CELLS]); ++i) {
     if (!cell_sound(i, c)) return false;

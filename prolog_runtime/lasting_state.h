@@ -18,10 +18,11 @@
 //     the runtime's state, then `changed`, so its copy is always a state
 //     the run passed through, never one half made.
 //  3. An image is adopted only when the runtime could have made it: every
-//     counter within its capacity, every name NUL-terminated and distinct,
-//     every stored cell well formed and pointing only below itself (so no
-//     stored term holds a cycle), every fact's root its key, at most
-//     STORE_VARS variables a fact. Anything else leaves a fresh run.
+//     counter within its capacity, every byte past the records counted
+//     zero, every name NUL-terminated and distinct, every stored cell well
+//     formed and pointing only below itself (so no stored term holds a
+//     cycle), every fact's root its key, at most STORE_VARS variables a
+//     fact. Anything else leaves a fresh run.
 #pragma once
 
 #include <cstdint>

@@ -11,10 +11,9 @@ namespace {
 // --- Both directions ---------------------------------------------------
 //
 // Where a copy reads its cells and where it makes them, how it reaches the
-// cell a reference stands for, the variable map that pairs each variable
-// met with its copy, and the cell table a shared copy keeps what it made
-// in: into the StoreHeap out of the QueryHeap (bindings followed, the
-// AssertVarMap), or back (the RenameVarMap).
+// cell a reference stands for, and the cell table in which it keeps what
+// it made of each cell: into the StoreHeap out of the QueryHeap (bindings
+// followed), or back.
 
 struct IntoStore {
   static CellRef follow(CellRef t) { return deref(t); }
@@ -25,8 +24,6 @@ struct IntoStore {
   static CellRef make_variable() {
     return make_store(TAG_VAR, runtime.run.store_top, NO_CELL, NO_CELL);
   }
-  static CellRef* keys() { return runtime.arena.assert_keys; }
-  static CellRef* values() { return runtime.arena.assert_values; }
   static constexpr CellTable COPIED = CellTable::QUERY_JOINED;
 };
 
@@ -38,27 +35,25 @@ struct OutOfStore {
     return make_query(tag, w1, w2, w3);
   }
   static CellRef make_variable() { return make_var(); }
-  static CellRef* keys() { return runtime.arena.rename_keys; }
-  static CellRef* values() { return runtime.arena.rename_values; }
   static constexpr CellTable COPIED = CellTable::STORE_RENAMED;
 };
 
-// The copy of `var` among the first `variables` pairs of the map; NO_CELL
-// when it has none yet.
+// The copy of the variable `var`: the one made where the copy first met
+// it, or a fresh unbound variable; `variables` counts those made. The
+// walk of Direction::COPIED pairs each variable with its copy, so finding
+// it costs the same however many variables the term holds. A shared copy
+// has begun that walk before it starts (`walk_begun`); one path by path
+// begins it at its first variable, so a fact without any costs no walk.
 template <typename Direction>
-CellRef copy_made_of(CellRef var, std::int32_t variables) {
-  for (std::int32_t n = 0; n < variables; ++n) {
-    if (Direction::keys()[n] == var) return Direction::values()[n];
+CellRef copy_of_variable(CellRef var, std::int32_t& variables, bool walk_begun) {
+  if (variables > 0) {
+    const std::int32_t made = entry_of(Direction::COPIED, var);
+    if (made != NO_ENTRY) return made;
+  } else if (!walk_begun) {
+    begin_walk(Direction::COPIED);
   }
-  return NO_CELL;
-}
-
-// Makes the copy of `var`, a fresh unbound variable, and adds the pair.
-template <typename Direction>
-CellRef new_copy_of(CellRef var, std::int32_t& variables) {
-  CellRef fresh = Direction::make_variable();
-  Direction::keys()[variables] = var;
-  Direction::values()[variables] = fresh;
+  const CellRef fresh = Direction::make_variable();
+  set_entry(Direction::COPIED, var, fresh);
   ++variables;
   return fresh;
 }
@@ -88,7 +83,7 @@ CellRef made_of(CellRef t, CellRef made, bool shared) {
 // Copies t, `shared` false along every path (a cell reached along two paths
 // is copied twice), true once per distinct cell (Direction::COPIED holds
 // what each became). Every occurrence of one variable becomes one fresh
-// variable either way; the map holds `variables` pairs. `shared` is a
+// variable either way; `variables` of them are made so far. `shared` is a
 // parameter, not a template argument: the walk is the deep and the shared
 // path, where a test per cell costs little, and one copy of its code less
 // keeps the web page's module small.
@@ -103,8 +98,7 @@ CellRef copy_term(CellRef t, std::int32_t& variables, bool shared) {
       t = Direction::follow(t);
       const Cell& cell = Direction::read(t);
       if (cell.tag == TAG_VAR) {
-        made = copy_made_of<Direction>(t, variables);
-        if (made == NO_CELL) made = new_copy_of<Direction>(t, variables);
+        made = copy_of_variable<Direction>(t, variables, shared);
       } else if (shared && entry_of(Direction::COPIED, t) != NO_ENTRY) {
         made = entry_of(Direction::COPIED, t);
       } else if (cell.tag == TAG_CONS) {
@@ -175,21 +169,31 @@ CellRef copy_term(CellRef t, std::int32_t& variables, bool shared) {
 
 // --- Copying into the StoreHeap ---------------------------------------
 //
-// A fact is stored cell for cell as it reads, path by path (a compound
-// reached twice is copied twice), when that copy fits the room left;
-// otherwise it is stored shared, one stored cell per distinct cell of the
-// term. Measuring first decides which, and refuses what cannot be stored,
+// A fact is stored shared, one stored cell per distinct cell of the term,
+// when that takes fewer cells than storing it cell for cell as it reads,
+// path by path (a compound or constant reached along two paths copied
+// twice): that is, when some cell of it is reached along two paths. A
+// term without such a cell is a tree, and is stored path by path, as it
+// reads. Measuring first counts both, and refuses what cannot be stored,
 // before any cell is taken. Measuring and the shared copy meet each cell
 // once (the QUERY_JOINED table), so both take time linear in the term's
 // distinct cells however many paths it has.
 
-// Measure entries: a compound's expanded size (at most TOO_LARGE), or
-// one of these two markers.
+// Measure entries: the expanded size of a compound or constant (at most
+// TOO_LARGE), or one of these two markers.
 constexpr std::int32_t TOO_LARGE = STORE_HEAP_CELLS + 1;
 constexpr std::int32_t UNDER_WAY = MAX_ENTRY_VALUE;
 constexpr std::int32_t VARIABLE_SEEN = MAX_ENTRY_VALUE - 1;
-// What measure answers for a term that cannot be stored.
+// What measuring answers for a term that cannot be stored.
 constexpr std::int32_t UNSTORABLE = -1;
+
+// The StoreHeap cells a term's two copies take: path by path, and shared;
+// both but for its variables, which each copy makes once.
+struct TermSize {
+  std::int32_t expanded;  // at most TOO_LARGE, or UNSTORABLE
+  std::int32_t distinct;
+  std::int32_t variables;
+};
 
 // A compound being measured: the cells counted so far, and its child still
 // to measure after the one under way (a list cell's tail, or a compound's
@@ -202,52 +206,60 @@ struct Measuring {
   bool is_list;  // its children add no argument links
 };
 
-// What measure_leaf answers for a compound: it is entered.
+// What measure_leaf answers for a compound met for the first time: it is
+// entered.
 constexpr std::int32_t ENTER = -2;
 
-// The size of t if it is no compound to enter, or ENTER, or UNSTORABLE.
-std::int32_t measure_leaf(CellRef t, const Cell& cell, std::int32_t& variables) {
+// The expanded size of t if it is no compound to enter, or ENTER, or
+// UNSTORABLE; counts t in `size` when it is met for the first time.
+std::int32_t measure_leaf(CellRef t, const Cell& cell, TermSize& size) {
+  const std::int32_t known = entry_of(CellTable::QUERY_JOINED, t);
   switch (cell.tag) {
     case TAG_VAR:
-      if (entry_of(CellTable::QUERY_JOINED, t) == NO_ENTRY) {
+      if (known == NO_ENTRY) {
         set_entry(CellTable::QUERY_JOINED, t, VARIABLE_SEEN);
-        if (++variables > STORE_VARS) return UNSTORABLE;
+        if (++size.variables > STORE_VARS) return UNSTORABLE;
       }
       return 0;
     case TAG_ATOM:
     case TAG_INT:
     case TAG_STR:
     case TAG_NIL:
+      if (known == NO_ENTRY) {
+        set_entry(CellTable::QUERY_JOINED, t, 1);
+        ++size.distinct;
+      }
       return 1;
     case TAG_STRUCT:
       if (arity_of(cell) == 0) return UNSTORABLE;
       [[fallthrough]];
-    case TAG_CONS: {
-      std::int32_t known = entry_of(CellTable::QUERY_JOINED, t);
+    case TAG_CONS:
       if (known == UNDER_WAY) return UNSTORABLE;  // the term holds itself
       return known != NO_ENTRY ? known : ENTER;
-    }
     default:
       return UNSTORABLE;
   }
 }
 
-// The StoreHeap cells the path-by-path copy of t takes, but for its
-// variables, which `variables` counts; UNSTORABLE for a term that holds
-// itself, a compound of arity 0, a cell of no kind or too many variables.
-std::int32_t measure(CellRef t, std::int32_t& variables) {
+// The sizes of t's two copies; `expanded` is UNSTORABLE for a term that
+// holds itself, a compound of arity 0, a cell of no kind or too many
+// variables.
+TermSize measure(CellRef t) {
+  TermSize size{0, 0, 0};
   WalkStack<Measuring> under_way;
   for (;;) {
     t = deref(t);
     const Cell& cell = query_cell(t);
-    std::int32_t size = measure_leaf(t, cell, variables);
-    if (size == UNSTORABLE) return UNSTORABLE;
-    if (size == ENTER) {
+    std::int32_t cells = measure_leaf(t, cell, size);
+    if (cells == UNSTORABLE) return TermSize{UNSTORABLE, 0, 0};
+    if (cells == ENTER) {
       set_entry(CellTable::QUERY_JOINED, t, UNDER_WAY);
       if (cell.tag == TAG_CONS) {
+        ++size.distinct;
         under_way.push({t, 1, tail_of(cell), true});
         t = head_of(cell);
       } else {
+        size.distinct += 1 + arity_of(cell);
         const Cell& first = query_cell(first_link_of(cell));
         under_way.push({t, 1, next_link_of(first), false});
         t = argument_of(first);
@@ -257,9 +269,12 @@ std::int32_t measure(CellRef t, std::int32_t& variables) {
     // Add the size to the compounds under way; those whose children are
     // all measured are done, and the next child of one that is not is.
     for (;;) {
-      if (under_way.empty()) return size;
+      if (under_way.empty()) {
+        size.expanded = cells;
+        return size;
+      }
       Measuring& top = under_way.top();
-      top.cells += size + (top.is_list ? 0 : 1);
+      top.cells += cells + (top.is_list ? 0 : 1);
       if (top.cells > TOO_LARGE) top.cells = TOO_LARGE;
       if (top.next != NO_CELL && top.is_list) {
         t = top.next;
@@ -272,8 +287,8 @@ std::int32_t measure(CellRef t, std::int32_t& variables) {
         top.next = next_link_of(link);
         break;
       }
-      size = top.cells;
-      set_entry(CellTable::QUERY_JOINED, top.compound, size);
+      cells = top.cells;
+      set_entry(CellTable::QUERY_JOINED, top.compound, cells);
       under_way.pop();
     }
   }
@@ -300,10 +315,8 @@ CellRef copy_path_by_path(CellRef t, std::int32_t& variables, std::int32_t frame
   t = Direction::follow(t);
   const Cell& cell = Direction::read(t);
   switch (cell.tag) {
-    case TAG_VAR: {
-      CellRef found = copy_made_of<Direction>(t, variables);
-      return found != NO_CELL ? found : new_copy_of<Direction>(t, variables);
-    }
+    case TAG_VAR:
+      return copy_of_variable<Direction>(t, variables, false);
     case TAG_CONS: {
       if (counted && frames == 0) {
         deep = true;
@@ -346,18 +359,17 @@ CellRef copy_links(CellRef link, std::int32_t n, std::int32_t& variables, std::i
 }  // namespace
 
 StoredTerm copy_to_store(CellRef t) {
-  std::int32_t measured_variables = 0;
   begin_walk(CellTable::QUERY_JOINED);
-  std::int32_t cells = measure(t, measured_variables);
-  if (cells == UNSTORABLE) return StoredTerm{NO_CELL, StoredShape::PATH_BY_PATH};
+  const TermSize size = measure(t);
+  if (size.expanded == UNSTORABLE) return StoredTerm{NO_CELL, StoredShape::PATH_BY_PATH};
   std::int32_t variables = 0;
-  if (cells + measured_variables <= STORE_HEAP_CELLS - runtime.run.store_top) {
-    bool deep = false;
-    CellRef term = copy_path_by_path<IntoStore, true>(t, variables, NATIVE_FRAMES, deep);
-    return StoredTerm{term, deep ? StoredShape::PATH_BY_PATH_DEEP : StoredShape::PATH_BY_PATH};
+  if (size.distinct < size.expanded) {
+    begin_walk(CellTable::QUERY_JOINED);
+    return StoredTerm{copy_term<IntoStore>(t, variables, true), StoredShape::SHARED};
   }
-  begin_walk(CellTable::QUERY_JOINED);
-  return StoredTerm{copy_term<IntoStore>(t, variables, true), StoredShape::SHARED};
+  bool deep = false;
+  CellRef term = copy_path_by_path<IntoStore, true>(t, variables, NATIVE_FRAMES, deep);
+  return StoredTerm{term, deep ? StoredShape::PATH_BY_PATH_DEEP : StoredShape::PATH_BY_PATH};
 }
 
 // A fact renames the way it was stored, so into as many QueryHeap cells as

@@ -5,14 +5,17 @@
 // Invariants:
 //  1. A stored term is never bound or changed; its variables are store
 //     variables (w1 = own CellRef), at most 256 distinct per fact.
-//  2. Copying and renaming each have one variable map, emptied as each
-//     call starts; neither nests.
-//  3. A stored term takes a cell for every cell met on every path through
-//     the asserted term when that many fit the room left (PATH_BY_PATH);
-//     otherwise one for each distinct cell of it (SHARED: compounds reached
-//     along several paths are then stored once). Renaming in the same
-//     shape takes one QueryHeap cell per stored cell. Both take time
-//     linear in the distinct cells of the term.
+//  2. Copying and renaming each pair every variable they meet with its
+//     copy in a cell table (cell_tables.h): a variable is found in the
+//     same time however many the term holds. Neither nests.
+//  3. A stored term takes one cell for each distinct cell of the asserted
+//     term (SHARED: a compound or constant reached along several paths is
+//     stored once) when that is fewer than a cell for every cell met on
+//     every path (PATH_BY_PATH); so a term reached along one path
+//     everywhere, a tree, is stored path by path, cell for cell as it
+//     reads. Renaming in the same shape takes one QueryHeap cell per
+//     stored cell. Both take time linear in the distinct cells of the
+//     term.
 #pragma once
 
 #include "arena.h"

@@ -145,6 +145,9 @@ TEST_F(LastingStateTest, ImagesTheRuntimeCouldNotHaveMadeAreRefused) {
   DynamicClause* slots = runtime.arena.clause_table;
   const std::int32_t top = runtime.run.store_top;
   const AtomId unknown_atom = FIRST_USER_ATOM + runtime.run.user_atom_count;
+  const std::uint32_t pool_used = runtime.run.atom_pool_used;
+  const std::int32_t names = runtime.run.user_atom_count;
+  const std::int32_t filled = runtime.run.clause_count;
   auto first = [&](Tag tag) {
     CellRef k = 0;
     while (store[k].tag != tag) ++k;
@@ -190,6 +193,19 @@ TEST_F(LastingStateTest, ImagesTheRuntimeCouldNotHaveMadeAreRefused) {
       // the first name, "p", made the same as a later one, and a built-in
       {__LINE__, [&] { runtime.arena.atom_pool[0] = 'q'; }},
       {__LINE__, [&] { runtime.arena.atom_pool[0] = '!'; }},
+      // bytes after the last name: counted, or past the bytes in use
+      {__LINE__, [&] {
+         std::memcpy(runtime.arena.atom_pool + pool_used, "zz", 3);
+         counter(3, pool_used + 3);
+       }},
+      {__LINE__, [&] { std::memcpy(runtime.arena.atom_pool + pool_used, "zz", 3); }},
+      {__LINE__, [&] { runtime.arena.atom_pool[ATOM_POOL_BYTES - 1] = 'z'; }},
+      // records past those counted: a name, a cell, a slot and its shape
+      {__LINE__, [&] { runtime.arena.user_atom_names[names] = pool_used; }},
+      {__LINE__, [&] { store[top] = Cell{TAG_ATOM, ATOM_TRUE, NO_CELL, NO_CELL}; }},
+      {__LINE__, [&] { store[STORE_HEAP_CELLS - 1].w3 = 1; }},
+      {__LINE__, [&] { slots[filled] = slots[1]; }},
+      {__LINE__, [&] { runtime.arena.clause_shapes[CLAUSE_SLOTS - 1] = StoredShape::SHARED; }},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.line);
