@@ -10,6 +10,7 @@
 #include <pthread.h>
 #include <unistd.h>
 
+#include "platform.h"
 #include "terminal.h"
 
 namespace os {
@@ -28,14 +29,37 @@ Interrupts caught;
 
 void note_interrupt(int signal) { *caught.flag = signal; }
 
+// Writes to the standard output as the platform's write does, except that a
+// write cut short by Ctrl-C or Ctrl-\ is not continued: the terminal has
+// echoed the key by then, and the rest would come between that echo and
+// the "interrupted." of the query it belongs to, which stops anyway. A
+// write that comes whole is left alone, also after the interrupt.
+bool write_until_interrupted(Handle h, const void* data, std::uint32_t length,
+                             std::uint32_t* written) {
+  if (h != STDOUT_FILENO) return DEFAULT_SYSCALLS.write_file(h, data, length, written);
+  const char* bytes = static_cast<const char*>(data);
+  std::uint32_t done = 0;
+  do {
+    ssize_t n = ::write(STDOUT_FILENO, bytes + done, length - done);
+    if (n > 0) {
+      done += static_cast<std::uint32_t>(n);
+    } else if (n == 0 || errno != EINTR) {
+      break;
+    }
+  } while (done < length && !*caught.flag);
+  if (written) *written = done;
+  return done == length;
+}
+
 }  // namespace
 
 bool is_terminal(Handle input) { return ::isatty(static_cast<int>(input)) == 1; }
 
 // Without SA_RESTART, so that a wait for a key comes back with EINTR.
-// Writes continue after EINTR on their own (posix.cpp).
+// Writes to other streams continue after EINTR on their own (posix.cpp).
 void catch_interrupts(volatile std::sig_atomic_t* interrupted) {
   caught.flag = interrupted;
+  syscalls.write_file = write_until_interrupted;
   struct sigaction action {};
   action.sa_handler = note_interrupt;
   sigemptyset(&action.sa_mask);
