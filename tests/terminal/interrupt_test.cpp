@@ -85,7 +85,9 @@ TEST_P(InterruptTest, CtrlCEndsEveryModeOfTheLineEditorAndKeepsTheSession) {
       {__LINE__, ESC + "5", ""},                  // a count begun
       {__LINE__, ESC + "xbind", ""},              // an extended command
       {__LINE__, ctrl('X'), ""},                  // a two-key command begun
-      {__LINE__, ctrl('V'), ""},                  // a quoted insert
+      // A quoted insert; the terminal's own line input, whose Ctrl-V would
+      // take the Ctrl-C as a byte of the line, has that key off.
+      {__LINE__, ctrl('V'), "^V"},
       {__LINE__, "X = '\xc3", "X = '\xc3"},      // half a UTF-8 character
   };
   for (const Row& row : rows) {
