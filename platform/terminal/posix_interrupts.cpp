@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include "platform.h"
+#include "posix_stops.h"
 #include "terminal.h"
 
 namespace os {
@@ -60,6 +61,7 @@ bool is_terminal(Handle input) { return ::isatty(static_cast<int>(input)) == 1; 
 void catch_interrupts(volatile std::sig_atomic_t* interrupted) {
   caught.flag = interrupted;
   syscalls.write_file = write_until_interrupted;
+  posix::catch_stops();
   struct sigaction action {};
   action.sa_handler = note_interrupt;
   sigemptyset(&action.sa_mask);
@@ -76,6 +78,7 @@ HeldInterrupts::HeldInterrupts() {
   caught.waiting_mask = before_;
   for (int signal : INTERRUPT_SIGNALS) sigdelset(&caught.waiting_mask, signal);
   *caught.flag = 0;
+  take_resume();
 }
 
 HeldInterrupts::~HeldInterrupts() { pthread_sigmask(SIG_SETMASK, &before_, nullptr); }
@@ -93,8 +96,7 @@ int typed_input() {
   return caught.typed_input_fd;
 }
 
-// Other signals (a resize, a resume after Ctrl-Z) end the wait too; it then
-// goes on.
+// Other signals (a resize) end the wait too; it then goes on.
 int wait_for_key() {
   for (;;) {
     pollfd input{typed_input(), POLLIN, 0};
@@ -104,6 +106,7 @@ int wait_for_key() {
       *caught.flag = 0;
       return signal;
     }
+    if (take_resume()) return SIGCONT;
   }
 }
 

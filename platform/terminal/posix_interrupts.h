@@ -10,8 +10,8 @@
 namespace os::posix {
 
 // Blocks the interrupt signals on this thread for as long as it lives, and
-// forgets an interrupt that came before: that one was meant for the query
-// before.
+// forgets an interrupt that came before, and a resume: those were meant for
+// the query before.
 class HeldInterrupts {
  public:
   HeldInterrupts();
@@ -33,7 +33,9 @@ int typed_input();
 
 // Waits until typed_input has bytes to read and returns 0; or returns the
 // interrupt signal that came first (SIGINT or SIGQUIT), which is then
-// taken: the caller's flag is cleared.
+// taken: the caller's flag is cleared; or SIGCONT when the process was
+// stopped and resumed meanwhile (posix_stops.h): the terminal's mode and
+// what it shows are then the shell's.
 // REQUIRES: a HeldInterrupts lives on this thread.
 int wait_for_key();
 
