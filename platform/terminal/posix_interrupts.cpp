@@ -19,6 +19,10 @@ namespace os {
 namespace {
 
 constexpr int INTERRUPT_SIGNALS[] = {SIGINT, SIGQUIT};
+// What a reader lets through only while it waits for a key: the interrupts,
+// and the resume after a stop (posix_stops.h), which is then sure to end
+// the wait however soon after the stop it comes.
+constexpr int HELD_SIGNALS[] = {SIGINT, SIGQUIT, SIGCONT};
 
 // What catching the interrupts keeps for the run.
 struct Interrupts {
@@ -71,12 +75,12 @@ void catch_interrupts(volatile std::sig_atomic_t* interrupted) {
 namespace posix {
 
 HeldInterrupts::HeldInterrupts() {
-  sigset_t interrupts;
-  sigemptyset(&interrupts);
-  for (int signal : INTERRUPT_SIGNALS) sigaddset(&interrupts, signal);
-  pthread_sigmask(SIG_BLOCK, &interrupts, &before_);
+  sigset_t held;
+  sigemptyset(&held);
+  for (int signal : HELD_SIGNALS) sigaddset(&held, signal);
+  pthread_sigmask(SIG_BLOCK, &held, &before_);
   caught.waiting_mask = before_;
-  for (int signal : INTERRUPT_SIGNALS) sigdelset(&caught.waiting_mask, signal);
+  for (int signal : HELD_SIGNALS) sigdelset(&caught.waiting_mask, signal);
   *caught.flag = 0;
   take_resume();
 }

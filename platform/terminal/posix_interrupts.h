@@ -1,8 +1,9 @@
 // Between the POSIX terminal readers and the Ctrl-C handler. A reader
-// holds the interrupt signals (SIGINT from Ctrl-C, SIGQUIT from Ctrl-\)
-// blocked while it reads a line and lets them through only while it waits
-// for a key, so one that comes while it is busy (say, with the keys before
-// it) ends the next wait at once instead of being missed.
+// holds the interrupt signals (SIGINT from Ctrl-C, SIGQUIT from Ctrl-\),
+// and SIGCONT from fg, blocked while it reads a line and lets them through
+// only while it waits for a key, so one that comes while it is busy (say,
+// with the keys before it) ends the next wait at once instead of being
+// missed.
 #pragma once
 
 #include <csignal>
