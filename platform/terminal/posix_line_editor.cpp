@@ -11,6 +11,10 @@
 // has no way to be told so, and in some modes it takes a failed read as
 // the end of the input; so from the interrupt on, every read fails until
 // el_gets returns, and what it returns is then thrown away.
+//
+// Ctrl-Z and fg: libedit puts its own mode back after the first fg of a
+// line only, and draws nothing; so after every fg the editor's mode is set
+// again here and the editor is made to draw the prompt and the line anew.
 #include <cerrno>
 #include <clocale>
 #include <csignal>

@@ -2,6 +2,7 @@
 // the line being typed are shown again, and the line goes on being edited
 // as before: by the line editor in its own mode (the keys one by one), or
 // by the terminal's own line input, which keeps the typed text.
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,7 @@ INSTANTIATE_TEST_SUITE_P(, JobControlTest,
 // typed text to the shell.
 TEST_P(JobControlTest, EveryFgShowsThePromptAndTheTypedLineAgain) {
   const char* shell = "/bin/bash";
+  if (!std::filesystem::exists(shell)) GTEST_SKIP() << "no shell with job control: " << shell;
   std::vector<std::string> environment = {"HOME=" + home_.string(), "TERM=xterm", "PS1=$ ",
                                           "INPUTRC=/dev/null"};
   if (GetParam() == LineInput::PLAIN) {
