@@ -7,6 +7,9 @@
 //     plain start stays exactly what it was.
 //  2. --help and --version write their text to the standard output and end
 //     the process with exit code 0; the first of them on the line decides.
+//     When that text cannot be written (a full disk, a closed standard
+//     output) one line on the standard error says so and the exit code is
+//     1 instead.
 //  3. Any other arguments get one line on the standard error saying they
 //     are not used, and the program then goes on as without them.
 //  4. These texts end their lines as the system's own text files do: LF on

@@ -30,7 +30,9 @@ bool is_terminal(Handle input);
 // it has acted on it (the runtime: before each query). read_terminal_line
 // clears it too: a Ctrl-C that comes while a line is typed is taken there,
 // as throwing the line away, and one left from the query before is not for
-// the line to come.
+// the line to come. A write to the standard output that the interrupt cuts
+// short is not continued, so nothing of the stopped query comes after the
+// "^C" that the terminal echoes.
 // REQUIRES: is_terminal(the standard input).
 void catch_interrupts(volatile std::sig_atomic_t* interrupted);
 

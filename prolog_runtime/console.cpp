@@ -30,16 +30,29 @@ void open_console() {
   runtime.console.input = os::get_std_handle(os::STD_INPUT_HANDLE);
 }
 
-void write_text(const char* text) {
+namespace {
+
+// A write that Ctrl-C cut short (terminal.h) leaves the output where its
+// last byte left it.
+void write_out(const char* text) {
   std::uint32_t length = static_cast<std::uint32_t>(std::strlen(text));
-  std::uint32_t written;
+  std::uint32_t written = 0;
   os::write_file(runtime.console.output, text, length, &written);
-  if (length > 0) runtime.console.output_mid_line = text[length - 1] != '\n';
+  if (written > 0) runtime.console.output_mid_line = text[written - 1] != '\n';
+}
+
+}  // namespace
+
+// Once Ctrl-C has stopped the query, the rest of what it would write (the
+// pieces of a term, of an answer) is dropped: at a terminal it would land
+// after the "^C" that the terminal echoed.
+void write_text(const char* text) {
+  if (!interrupt_requested) write_out(text);
 }
 
 void write_line_alone(const char* text) {
-  write_text(runtime.console.output_mid_line ? "\r\n" : "\r");
-  write_text(text);
+  write_out(runtime.console.output_mid_line ? "\r\n" : "\r");
+  write_out(text);
 }
 
 const char* read_line() {

@@ -20,12 +20,14 @@ namespace prolog {
 // Takes the process's standard streams for the runtime.
 void open_console();
 
-// Writes the text up to its NUL as one write, even when it is empty.
+// Writes the text up to its NUL as one write, even when it is empty;
+// nothing once a Ctrl-C has stopped the query (interrupt_requested).
 void write_text(const char* text);
 
 // Writes a text that must start a line: after a line end when the output
 // stands inside a line, otherwise after a CR, which on a terminal goes
-// back over the "^C" that the terminal echoed.
+// back over the "^C" that the terminal echoed. Written also after a Ctrl-C:
+// it is what says so.
 void write_line_alone(const char* text);
 
 // Reads one query text into the input line and returns it.

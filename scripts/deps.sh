@@ -32,6 +32,9 @@ needs_root() {
   return 1
 }
 
+# Installed is what dpkg's status says in full: a package it lists in any
+# other state (not installed, half installed, unpacked, only its
+# configuration files left) is missing.
 install_missing() {
   local missing=()
   local pkg

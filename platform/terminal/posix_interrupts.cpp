@@ -10,6 +10,8 @@
 #include <pthread.h>
 #include <unistd.h>
 
+#include "platform.h"
+#include "posix_stops.h"
 #include "terminal.h"
 
 namespace os {
@@ -17,6 +19,10 @@ namespace os {
 namespace {
 
 constexpr int INTERRUPT_SIGNALS[] = {SIGINT, SIGQUIT};
+// What a reader lets through only while it waits for a key: the interrupts,
+// and the resume after a stop (posix_stops.h), which is then sure to end
+// the wait however soon after the stop it comes.
+constexpr int HELD_SIGNALS[] = {SIGINT, SIGQUIT, SIGCONT};
 
 // What catching the interrupts keeps for the run.
 struct Interrupts {
@@ -28,14 +34,38 @@ Interrupts caught;
 
 void note_interrupt(int signal) { *caught.flag = signal; }
 
+// Writes to the standard output as the platform's write does, except that a
+// write cut short by Ctrl-C or Ctrl-\ is not continued: the terminal has
+// echoed the key by then, and the rest would come between that echo and
+// the "interrupted." of the query it belongs to, which stops anyway. A
+// write that comes whole is left alone, also after the interrupt.
+bool write_until_interrupted(Handle h, const void* data, std::uint32_t length,
+                             std::uint32_t* written) {
+  if (h != STDOUT_FILENO) return DEFAULT_SYSCALLS.write_file(h, data, length, written);
+  const char* bytes = static_cast<const char*>(data);
+  std::uint32_t done = 0;
+  do {
+    ssize_t n = ::write(STDOUT_FILENO, bytes + done, length - done);
+    if (n > 0) {
+      done += static_cast<std::uint32_t>(n);
+    } else if (n == 0 || errno != EINTR) {
+      break;
+    }
+  } while (done < length && !*caught.flag);
+  if (written) *written = done;
+  return done == length;
+}
+
 }  // namespace
 
 bool is_terminal(Handle input) { return ::isatty(static_cast<int>(input)) == 1; }
 
 // Without SA_RESTART, so that a wait for a key comes back with EINTR.
-// Writes continue after EINTR on their own (posix.cpp).
+// Writes to other streams continue after EINTR on their own (posix.cpp).
 void catch_interrupts(volatile std::sig_atomic_t* interrupted) {
   caught.flag = interrupted;
+  syscalls.write_file = write_until_interrupted;
+  posix::catch_stops();
   struct sigaction action {};
   action.sa_handler = note_interrupt;
   sigemptyset(&action.sa_mask);
@@ -45,13 +75,14 @@ void catch_interrupts(volatile std::sig_atomic_t* interrupted) {
 namespace posix {
 
 HeldInterrupts::HeldInterrupts() {
-  sigset_t interrupts;
-  sigemptyset(&interrupts);
-  for (int signal : INTERRUPT_SIGNALS) sigaddset(&interrupts, signal);
-  pthread_sigmask(SIG_BLOCK, &interrupts, &before_);
+  sigset_t held;
+  sigemptyset(&held);
+  for (int signal : HELD_SIGNALS) sigaddset(&held, signal);
+  pthread_sigmask(SIG_BLOCK, &held, &before_);
   caught.waiting_mask = before_;
-  for (int signal : INTERRUPT_SIGNALS) sigdelset(&caught.waiting_mask, signal);
+  for (int signal : HELD_SIGNALS) sigdelset(&caught.waiting_mask, signal);
   *caught.flag = 0;
+  take_resume();
 }
 
 HeldInterrupts::~HeldInterrupts() { pthread_sigmask(SIG_SETMASK, &before_, nullptr); }
@@ -69,8 +100,7 @@ int typed_input() {
   return caught.typed_input_fd;
 }
 
-// Other signals (a resize, a resume after Ctrl-Z) end the wait too; it then
-// goes on.
+// Other signals (a resize) end the wait too; it then goes on.
 int wait_for_key() {
   for (;;) {
     pollfd input{typed_input(), POLLIN, 0};
@@ -80,6 +110,7 @@ int wait_for_key() {
       *caught.flag = 0;
       return signal;
     }
+    if (take_resume()) return SIGCONT;
   }
 }
 

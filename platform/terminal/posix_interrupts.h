@@ -1,8 +1,9 @@
 // Between the POSIX terminal readers and the Ctrl-C handler. A reader
-// holds the interrupt signals (SIGINT from Ctrl-C, SIGQUIT from Ctrl-\)
-// blocked while it reads a line and lets them through only while it waits
-// for a key, so one that comes while it is busy (say, with the keys before
-// it) ends the next wait at once instead of being missed.
+// holds the interrupt signals (SIGINT from Ctrl-C, SIGQUIT from Ctrl-\),
+// and SIGCONT from fg, blocked while it reads a line and lets them through
+// only while it waits for a key, so one that comes while it is busy (say,
+// with the keys before it) ends the next wait at once instead of being
+// missed.
 #pragma once
 
 #include <csignal>
@@ -10,8 +11,8 @@
 namespace os::posix {
 
 // Blocks the interrupt signals on this thread for as long as it lives, and
-// forgets an interrupt that came before: that one was meant for the query
-// before.
+// forgets an interrupt that came before, and a resume: those were meant for
+// the query before.
 class HeldInterrupts {
  public:
   HeldInterrupts();
@@ -33,7 +34,9 @@ int typed_input();
 
 // Waits until typed_input has bytes to read and returns 0; or returns the
 // interrupt signal that came first (SIGINT or SIGQUIT), which is then
-// taken: the caller's flag is cleared.
+// taken: the caller's flag is cleared; or SIGCONT when the process was
+// stopped and resumed meanwhile (posix_stops.h): the terminal's mode and
+// what it shows are then the shell's.
 // REQUIRES: a HeldInterrupts lives on this thread.
 int wait_for_key();
 

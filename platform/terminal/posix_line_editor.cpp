@@ -11,6 +11,10 @@
 // has no way to be told so, and in some modes it takes a failed read as
 // the end of the input; so from the interrupt on, every read fails until
 // el_gets returns, and what it returns is then thrown away.
+//
+// Ctrl-Z and fg: libedit puts its own mode back after the first fg of a
+// line only, and draws nothing; so after every fg the editor's mode is set
+// again here and the editor is made to draw the prompt and the line anew.
 #include <cerrno>
 #include <clocale>
 #include <csignal>
@@ -26,6 +30,7 @@
 #include "libedit.h"
 #include "posix_interrupts.h"
 #include "posix_readers.h"
+#include "posix_stops.h"
 
 namespace os::posix {
 
@@ -34,6 +39,11 @@ namespace {
 using libedit::EditLine;
 namespace editor_op = libedit::editor_op;
 namespace history_op = libedit::history_op;
+
+// A key sequence that no terminal sends, which the editor is given after
+// Ctrl-Z and fg: it draws the prompt and the line anew, where the shell
+// wrote over them.
+constexpr char REDRAW_KEYS[] = "\033[99~";
 
 // Keys that terminals send for Home, End and Delete, and the two control
 // keys whose libedit defaults differ from what shells have taught people
@@ -44,7 +54,7 @@ constexpr const char* KEY_BINDINGS[][2] = {
     {"\033[F", "ed-move-to-end"},       {"\033OF", "ed-move-to-end"},
     {"\033[4~", "ed-move-to-end"},      {"\033[8~", "ed-move-to-end"},
     {"\033[3~", "ed-delete-next-char"}, {"^W", "ed-delete-prev-word"},
-    {"^U", "vi-kill-line-prev"},
+    {"^U", "vi-kill-line-prev"},         {REDRAW_KEYS, "ed-redisplay"},
 };
 
 // What the line editor keeps for the run: libedit, its editor and its
@@ -67,6 +77,12 @@ struct Editing {
   // editor's own line buffer, which stays until the next el_gets.
   const char* rest_of_line = nullptr;
   std::size_t rest_length = 0;
+  // The terminal's mode as the editor set it for the line being read,
+  // taken at its first key, and given back after Ctrl-Z and fg.
+  termios editor_mode{};
+  bool editor_mode_known = false;
+  // How much of REDRAW_KEYS the editor is still to read.
+  const char* redraw_left = "";
 };
 Editing editing;
 
@@ -77,15 +93,37 @@ const char* current_prompt(EditLine*) { return editing.shown_prompt; }
 constexpr std::size_t NO_CHARACTER = static_cast<std::size_t>(-1);
 constexpr std::size_t MORE_TO_COME = static_cast<std::size_t>(-2);
 
+// After Ctrl-Z and fg the terminal is in the shell's mode, and the shell
+// has written over the line: the editor's mode comes back, and the editor
+// is given the keys that draw the line anew.
+void take_terminal_again() {
+  if (editing.editor_mode_known) ::tcsetattr(STDIN_FILENO, TCSANOW, &editing.editor_mode);
+  editing.redraw_left = REDRAW_KEYS;
+}
+
 // The editor's source of characters: one key's bytes decoded in the user's
 // character set (bytes that make no character are dropped, as the editor's
 // own reader drops them, but not the byte that showed them to be none).
 // An interrupt, or the interrupt character typed as a byte, fails this read
 // and every later one of the line with EINTR.
 int read_key(EditLine*, wchar_t* key) {
+  if (!editing.editor_mode_known) {
+    editing.editor_mode_known = ::tcgetattr(STDIN_FILENO, &editing.editor_mode) == 0;
+  }
   std::mbstate_t state{};
   for (;;) {
-    if (!editing.line_interrupt) editing.line_interrupt = wait_for_key();
+    if (*editing.redraw_left != '\0' && !editing.line_interrupt) {
+      *key = static_cast<unsigned char>(*editing.redraw_left++);
+      return 1;
+    }
+    if (!editing.line_interrupt) {
+      int signal = wait_for_key();
+      if (signal == SIGCONT) {
+        take_terminal_again();
+        continue;
+      }
+      editing.line_interrupt = signal;
+    }
     if (editing.line_interrupt) {
       errno = EINTR;
       return -1;
@@ -138,8 +176,11 @@ void remember(const char* line, std::size_t length) {
 // buffered goes before our own writes.
 const char* read_new_line(std::size_t* length) {
   HeldInterrupts held;
+  ModeForStops while_stopped;
   for (;;) {
     editing.line_interrupt = 0;
+    editing.editor_mode_known = false;
+    editing.redraw_left = "";
     int count = 0;
     const char* line = editing.edit.el_gets(editing.editor, &count);
     std::fflush(stdout);

@@ -20,5 +20,6 @@ void read_plain_line(const char* prompt, void* buffer, std::uint32_t capacity,
 
 // Writes `text` to the standard output through the platform's write.
 void show(const char* text);
+void show_bytes(const char* bytes, std::uint32_t length);
 
 }  // namespace os::posix

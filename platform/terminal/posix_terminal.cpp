@@ -46,10 +46,11 @@ void show_note(const char* text, std::uint32_t length, bool output_mid_line) {
 
 namespace posix {
 
-void show(const char* text) {
+void show(const char* text) { show_bytes(text, static_cast<std::uint32_t>(std::strlen(text))); }
+
+void show_bytes(const char* bytes, std::uint32_t length) {
   std::uint32_t written;
-  write_file(get_std_handle(STD_OUTPUT_HANDLE), text,
-             static_cast<std::uint32_t>(std::strlen(text)), &written);
+  write_file(get_std_handle(STD_OUTPUT_HANDLE), bytes, length, &written);
 }
 
 }  // namespace posix

@@ -1,6 +1,7 @@
 // The command line of each program, run as a user types it: --help and
-// --version answer on the standard output and end with exit code 0, the
-// first of them deciding; any other arguments get one line on the standard
+// --version answer on the standard output and end with exit code 0 (1,
+// with a line on the standard error, when that output fails), the first
+// of them deciding; any other arguments get one line on the standard
 // error, and the program then does exactly what it does without them.
 // Lines end with LF natively and with CR LF in the Windows builds (run
 // under wine through PROGRAM_LAUNCHER), as each system's text does.
@@ -85,6 +86,54 @@ TEST_P(CommandLine, HelpAndVersionAnswerAndEndWithCodeZero) {
     EXPECT_EQ(describe(answered.status), "exit 0");
     EXPECT_EQ(answered.output, row.output);
     EXPECT_EQ(answered.errors, "");
+  }
+}
+
+// An answer whose text cannot be written is a failure, not a success: the
+// exit code is 1 and the standard error says why. The standard output is
+// the full device (every write fails with "no space") or closed.
+TEST_P(CommandLine, HelpAndVersionThatCannotBeWrittenEndWithCodeOne) {
+  const Program& program = GetParam();
+  const std::string name = program.name;
+  struct Row {
+    int line;
+    std::string output;  // the shell's words for the standard output
+    std::string option;
+  };
+  const Row rows[] = {
+      {__LINE__, ">/dev/full", "--help"},
+      {__LINE__, ">/dev/full", "--version"},
+      {__LINE__, ">&-", "--help"},
+      {__LINE__, ">&-", "--version"},
+      {__LINE__, ">&-", "--version --help"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.line);
+    std::vector<std::string> command = {"/bin/sh", "-c",
+                                        "exec \"$@\" " + row.option + " " + row.output, "sh"};
+    const auto started = test_support::program_command(program.name, program.name);
+    command.insert(command.end(), started.begin(), started.end());
+    test_support::RunResult answered = test_support::run_keeping_errors(command);
+    EXPECT_EQ(describe(answered.status), "exit 1");
+    const std::string first = row.option.substr(0, row.option.find(' '));
+    EXPECT_EQ(answered.errors,
+              lines({name + ": " + first +
+                     ": the text could not be written to the standard output"}));
+  }
+}
+
+// The programs' own output has no such rule: console_demo ends with exit
+// code 0 whatever became of its output.
+TEST(CommandLineNotUsed, ConsoleDemoOutputThatCannotBeWrittenStillEndsWithCodeZero) {
+  for (const char* output : {">/dev/full", ">&-"}) {
+    SCOPED_TRACE(output);
+    std::vector<std::string> command = {"/bin/sh", "-c",
+                                        std::string("exec \"$@\" ") + output, "sh"};
+    const auto started = test_support::program_command("console_demo", "console_demo");
+    command.insert(command.end(), started.begin(), started.end());
+    test_support::RunResult run = test_support::run_keeping_errors(command);
+    EXPECT_EQ(describe(run.status), "exit 0");
+    EXPECT_EQ(run.errors, "");
   }
 }
 

@@ -2,7 +2,8 @@
 # scripts/deps.sh run by a user who is not root: with a package missing it
 # installs nothing (no apt, so no "Permission denied"), names exactly the
 # missing packages and the command that installs them, and fails; with
-# nothing missing it says nothing and succeeds. Run as root, the cases run
+# nothing missing it says nothing and succeeds; a package that dpkg lists
+# without having installed it is missing. Run as root, the cases run
 # as the user `nobody`; the packages asked for are ones that cannot exist,
 # so the machine is never changed.
 # Usage: deps_as_user.sh SOURCE_DIR
@@ -14,6 +15,18 @@ trap 'rm -rf "$work"' EXIT
 # script that sources it, as scripts/*.sh do, and runs its argument.
 cp "$deps" "$work/deps.sh"
 printf '%s\n' '. "$(dirname "$0")/deps.sh"' 'eval "$1"' >"$work/setup.sh"
+# A package database of dpkg's own format holding one package in each state
+# dpkg-query reports; only the first is installed. dpkg-query reads it in
+# place of the machine's through DPKG_ADMINDIR.
+mkdir -p "$work/dpkg/info" "$work/dpkg/updates"
+touch "$work/dpkg/available"
+for entry in "whole:install ok installed" "held:hold ok installed" \
+             "half:install reinstreq half-installed" "gone:install ok not-installed" \
+             "unpacked:install ok unpacked" "configs:deinstall ok config-files"; do
+  printf 'Package: veduv-%s\nStatus: %s\nArchitecture: all\nVersion: 1.0\n' \
+    "${entry%%:*}" "${entry#*:}"
+  printf 'Maintainer: nobody <nobody@example.org>\nDescription: test\n\n'
+done >"$work/dpkg/status"
 chmod -R a+rX "$work"
 
 # How to become a user who is not root. As root, setpriv turns into `nobody`
@@ -54,6 +67,13 @@ case_ "packages missing" 1 \
 setup.sh: as root, run this and then start again: apt-get install --no-install-recommends veduv-no-such-package veduv-nor-this-one" \
   "install_missing dpkg veduv-no-such-package bash veduv-nor-this-one"
 case_ "nothing missing" 0 "" "install_missing dpkg bash"
+# Only a package dpkg lists as installed counts: one it lists in any other
+# state (half installed, not installed, unpacked, only its configuration
+# files left) is missing.
+case_ "listed but not installed" 1 \
+  "setup.sh: missing Debian packages: veduv-half veduv-gone veduv-unpacked veduv-configs
+setup.sh: as root, run this and then start again: apt-get install --no-install-recommends veduv-half veduv-gone veduv-unpacked veduv-configs" \
+  "export DPKG_ADMINDIR=$work/dpkg; install_missing veduv-whole veduv-half veduv-gone veduv-held veduv-unpacked veduv-configs"
 # The caller stops there (set -e), as every set-up script runs.
 case_ "script stops" 1 \
   "setup.sh: missing Debian packages: veduv-no-such-package

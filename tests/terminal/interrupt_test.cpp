@@ -2,9 +2,14 @@
 // and whatever mode the line editor was in, but not the session; so does
 // Ctrl-\. No key but Ctrl-D on an empty line ends the session. Piped input
 // keeps the default SIGINT and SIGQUIT.
+#include <sys/syscall.h>
+
+#include <chrono>
 #include <csignal>
 #include <filesystem>
+#include <fstream>
 #include <string>
+#include <thread>
 
 #include "child_process.h"
 #include "terminal_session.h"
@@ -80,7 +85,9 @@ TEST_P(InterruptTest, CtrlCEndsEveryModeOfTheLineEditorAndKeepsTheSession) {
       {__LINE__, ESC + "5", ""},                  // a count begun
       {__LINE__, ESC + "xbind", ""},              // an extended command
       {__LINE__, ctrl('X'), ""},                  // a two-key command begun
-      {__LINE__, ctrl('V'), ""},                  // a quoted insert
+      // A quoted insert; the terminal's own line input, whose Ctrl-V would
+      // take the Ctrl-C as a byte of the line, has that key off.
+      {__LINE__, ctrl('V'), "^V"},
       {__LINE__, "X = '\xc3", "X = '\xc3"},      // half a UTF-8 character
   };
   for (const Row& row : rows) {
@@ -202,6 +209,60 @@ TEST_P(InterruptTest, CtrlCStopsOnlyTheRunningQuery) {
     expect_answer(*runtime, "likes(X, Y)." + ENTER, "X = a, Y = b.");
     expect_answer(*runtime, "likes(b, X)." + ENTER, "false.");
   }
+}
+
+// Whether a thread of the runtime waits inside a write: the terminal has
+// no room for more until the test reads what was shown.
+bool waits_in_a_write(const test_support::TerminalProcess& runtime) {
+  const fs::path tasks = "/proc/" + std::to_string(runtime.pid()) + "/task";
+  std::error_code error;
+  for (const auto& task : fs::directory_iterator(tasks, error)) {
+    std::ifstream call(task.path() / "syscall");
+    long number = -1;
+    if (call >> number && number == SYS_write) return true;
+  }
+  return false;
+}
+
+// Ctrl-C while the runtime waits for room to write (the terminal shows
+// output no faster than it is read) stops the write it is in: nothing of
+// the query comes after the "^C" that the terminal echoes (it flushes what
+// it still held). Such a write once went on after the interrupt, and a
+// piece of the term, a ", " say, stood between "^C" and "interrupted.".
+TEST_P(InterruptTest, CtrlCDuringAWriteLeavesNothingBetweenItsEchoAndTheNotice) {
+  struct Row {
+    int line;
+    std::string query;
+    std::string running;  // shown once the query writes
+  } rows[] = {
+      // One term of 4^13 leaves.
+      {__LINE__, shared_levels(13) + ", write(A0).", "f(f(f(f("},
+      // 3^30 answers.
+      {__LINE__, parent_goals(30) + ".", "A1 = john"},
+  };
+  auto runtime = start(GetParam());
+  ASSERT_TRUE(runtime);
+  for (int round = 0; round < 3; ++round) {
+    for (const Row& row : rows) {
+      SCOPED_TRACE(row.line);
+      SCOPED_TRACE(round);
+      ASSERT_TRUE(type_at_prompt(*runtime, row.query + ENTER));
+      ASSERT_TRUE(shows(*runtime, row.running));
+      auto deadline = std::chrono::steady_clock::now() + GUARD;
+      while (!waits_in_a_write(*runtime)) {
+        ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "no write waits for room";
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      }
+      ASSERT_TRUE(runtime->type(CTRL_C));
+      ASSERT_TRUE(shows(*runtime, "interrupted.\r\n?- "));
+      const std::string shown = runtime->output();
+      const std::size_t notice = shown.rfind("\r\r\ninterrupted.");
+      ASSERT_NE(notice, std::string::npos);
+      EXPECT_TRUE(shown.substr(0, notice).ends_with("^C"))
+          << testing::PrintToString(shown.substr(notice < 12 ? 0 : notice - 12));
+    }
+  }
+  expect_answer(*runtime, "X = 1." + ENTER, "X = 1.");
 }
 
 // A resized window sends SIGWINCH; after a Ctrl-C, at the prompt or in a

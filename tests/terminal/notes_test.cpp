@@ -155,6 +155,27 @@ TEST_P(NotesTest, ExhaustedCapacityIsNamedAndTheEndSaidSo) {
   }
 }
 
+// The terminal's own line input holds at most 4095 bytes of a line and
+// drops the keys typed past them: a note says so, the line's end does not
+// come as an empty line of its own, and the session goes on. The line
+// editor has no such limit: its line comes whole, in pieces of one read.
+TEST_F(TerminalSession, LineCutByTheTerminalsLineInputIsNoted) {
+  const std::string kept = "X = 1." + std::string(4095 - 6, ' ');
+  auto runtime = start(LineInput::PLAIN);
+  ASSERT_TRUE(runtime);
+  ASSERT_TRUE(type_at_prompt(*runtime, kept + "Y = 2." + ENTER));
+  EXPECT_TRUE(shows(*runtime, "\r\n?- "));
+  // The terminal echoes the keys it drops.
+  const std::string shown = as_written(runtime->output()).substr(OPENING.size());
+  EXPECT_TRUE(shown.starts_with(kept));
+  EXPECT_TRUE(shown.ends_with("\r\n" + PREFIX +
+                              "the line reached the terminal's limit of 4095 bytes; anything "
+                              "typed after that was lost\r\nX = 1.\r\n?- "))
+      << testing::PrintToString(shown.substr(kept.size()));
+  expect_answer(*runtime, "Y = 2." + ENTER, "Y = 2.");
+  EXPECT_EQ(since_mark(*runtime), "");
+}
+
 // Without a terminal the Arena's failure ends the program with exit code
 // 2 and no word (runtime_limits_test); at a terminal one line says why.
 TEST_F(TerminalSession, ArenaThatCannotBeHadIsNamed) {
