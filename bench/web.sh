@@ -44,7 +44,8 @@ if [ -z "$against" ]; then
   echo "| file | bytes | gzipped |"
   echo "|---|---|---|"
   for file in site/prolog.wasm site/prolog.js site/worker.js site/prolog_session.js \
-    site/saved_session.js site/page.js index.html; do
+    site/saved_session.js site/page.js site/console_view.js site/session_workers.js \
+    site/typed_lines.js site/keeping.js index.html; do
     [ -f "build-web/$file" ] || continue
     echo "| \`$file\` | $(wc -c <"build-web/$file") | $(gzipped "build-web/$file") |"
   done
@@ -52,7 +53,8 @@ else
   echo "| file | before, bytes | gzipped | after, bytes | gzipped | gzipped, ratio |"
   echo "|---|---|---|---|---|---|"
   for file in site/prolog.wasm site/prolog.js site/worker.js site/prolog_session.js \
-    site/saved_session.js site/page.js index.html; do
+    site/saved_session.js site/page.js site/console_view.js site/session_workers.js \
+    site/typed_lines.js site/keeping.js index.html; do
     before=build-web-against/$file
     after=build-web/$file
     if [ -f "$before" ]; then

@@ -1,0 +1,77 @@
+// The console: the bytes the runtime writes shown as text, the lines the
+// person typed and the page's own notices among them (page.js).
+'use strict';
+
+// The bytes the runtime writes, shown with CR LF as line ends. A CR at the
+// end of one piece waits for the next, which may bring its LF; a CR at the
+// start of a line moves nothing, as on a terminal, and is not shown.
+const screen = {
+  decoder: new TextDecoder(),
+  heldCR: false,
+  chars: 0,
+  atLineStart: true,
+  // The output stands inside a line, as the runtime tells for a terminal:
+  // its last byte was no line feed, and no typed line was echoed since.
+  midLine: false,
+  // A scroll to the end asked for this frame (scrollToEnd).
+  scrollPending: false,
+};
+
+function show(text, className) {
+  if (text === '') return;
+  const node = className ? document.createElement('span') : document.createTextNode(text);
+  if (className) {
+    node.className = className;
+    node.textContent = text;
+  }
+  output.appendChild(node);
+  screen.chars += text.length;
+  screen.atLineStart = text.endsWith('\n');
+  while (screen.chars > MAX_SHOWN_CHARS) {
+    const oldest = output.firstChild;
+    const excess = screen.chars - MAX_SHOWN_CHARS;
+    if (oldest.textContent.length > excess) {
+      oldest.textContent = oldest.textContent.slice(excess);
+      screen.chars -= excess;
+    } else {
+      screen.chars -= oldest.textContent.length;
+      oldest.remove();
+    }
+  }
+  scrollToEnd();
+}
+
+// Once a frame at most: reading the console's height lays the page out,
+// which once per text written made a session of quick queries ten times
+// slower.
+function scrollToEnd() {
+  if (screen.scrollPending) return;
+  screen.scrollPending = true;
+  requestAnimationFrame(() => {
+    screen.scrollPending = false;
+    consoleView.scrollTop = consoleView.scrollHeight;
+  });
+}
+
+function showWritten(bytes) {
+  if (bytes.length === 0) return;
+  screen.midLine = bytes[bytes.length - 1] !== 0x0a;
+  let text = (screen.heldCR ? '\r' : '') + screen.decoder.decode(bytes, { stream: true });
+  screen.heldCR = text.endsWith('\r');
+  if (screen.heldCR) text = text.slice(0, -1);
+  text = text.replaceAll('\r\n', '\n').replaceAll('\n\r', '\n');
+  show(screen.atLineStart && text.startsWith('\r') ? text.slice(1) : text);
+}
+
+// A line of the page's own, not the runtime's, on a line of its own.
+function showNotice(text) {
+  if (!screen.atLineStart) show('\n');
+  show(text + '\n', 'notice');
+  screen.midLine = false;
+}
+
+// A line as the person typed it, after the prompt, as a terminal echoes it.
+function showTyped(text) {
+  show(text + '\n', 'typed');
+  screen.midLine = false;
+}
