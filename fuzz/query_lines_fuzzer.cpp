@@ -5,7 +5,6 @@
 // finding replays from its input alone.
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 
 #include "alternative_budget.h"
 #include "arena.h"
@@ -17,6 +16,7 @@
 #include "fuzz_input.h"
 #include "fuzz_platform.h"
 #include "invariant_checks.h"
+#include "query_lines.h"
 #include "repl.h"
 #include "solver.h"
 #include "solver_stack.h"
@@ -24,31 +24,6 @@
 namespace {
 
 using namespace prolog;
-
-// One read's worth of text, answered as the interactive loop answers a
-// read: its trailing CR and LF go, and a text that is empty then only
-// prompts again.
-void answer_text(const std::uint8_t* text, std::size_t length) {
-  answer_read(take_read(reinterpret_cast<const char*>(text),
-                        static_cast<std::uint32_t>(length)));
-  fuzz::checks::check_after_line(runtime.arena.input_line);
-}
-
-// Splits the input at line feeds; a line longer than one read arrives as
-// several reads, as it would through a pipe.
-void answer_lines(const std::uint8_t* data, std::size_t size) {
-  std::size_t start = 0;
-  while (start < size) {
-    const void* feed = std::memchr(data + start, '\n', size - start);
-    std::size_t end =
-        feed ? static_cast<const std::uint8_t*>(feed) - data + 1 : size;
-    for (std::size_t at = start; at < end; at += MAX_LINE_LENGTH) {
-      std::size_t piece = end - at < MAX_LINE_LENGTH ? end - at : MAX_LINE_LENGTH;
-      answer_text(data + at, piece);
-    }
-    start = end;
-  }
-}
 
 // A capacity running out ends the input, as it ends the process.
 void end_input(Capacity) { os::exit_landing::land(); }
@@ -76,7 +51,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char*** argv) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   start_fresh();
   fuzz::input::start();
-  auto answer = [data, size] { answer_lines(data, size); };
+  auto answer = [data, size] { fuzz::lines::answer(data, size); };
   os::exit_landing::run(answer);
   return 0;
 }
