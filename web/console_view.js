@@ -75,3 +75,39 @@ function showTyped(text) {
   show(text + '\n', 'typed');
   screen.midLine = false;
 }
+
+// The newest `limit` characters shown, as [class, text] runs (class '' for
+// the runtime's bytes), for the page to keep and show again.
+function shownRuns(limit) {
+  const runs = [];
+  let chars = 0;
+  for (let node = output.lastChild; node && chars < limit; node = node.previousSibling) {
+    const text = node.textContent.slice(-(limit - chars));
+    runs.push([node.nodeType === Node.ELEMENT_NODE ? node.className : '', text]);
+    chars += text.length;
+  }
+  return runs.reverse();
+}
+
+// What follows starts on a line of its own.
+function startLine() {
+  if (!screen.atLineStart) show('\n');
+}
+
+// Runs kept by an earlier visit, shown again; what follows them starts on
+// a line of its own.
+function showRuns(runs) {
+  for (const [className, text] of runs) show(text, className);
+  startLine();
+}
+
+// Empties the console. `keepLine`: but for the line the output stands in,
+// such as the prompt waiting for a line, as a terminal clears its screen.
+function clearShown(keepLine) {
+  const text = output.textContent;
+  const rest = keepLine ? text.slice(text.lastIndexOf('\n') + 1) : '';
+  output.replaceChildren();
+  screen.chars = 0;
+  screen.atLineStart = true;
+  show(rest);
+}

@@ -8,12 +8,22 @@
 // Stop, after a query too deep for the browser, and after a reload.
 //
 // Its scripts, loaded in this order, share the page's global scope:
-//   page.js             the elements, the limits and what the page says
+//   page.js             the link's part of the address, the elements, the
+//                       limits and what the page says
+//   saved_session.js    the session packed, kept and carried by links
 //   console_view.js     the console: the runtime's bytes as text
 //   session_workers.js  the session and the workers that run it
 //   typed_lines.js      the typed lines, recall, paste and the keys
 //   keeping.js          saving in the browser, links, and the opening
 'use strict';
+
+// The link's part of the address (?s=...&q=...), read, then dropped from it
+// before anything else runs: a browser handles a page with an address of a
+// million characters slowly, and a reload then takes up the session as it
+// has gone on since (keeping.js).
+const linkParams = new URLSearchParams(location.search);
+const fromLink = linkParams.has('s') || linkParams.has('q');
+if (fromLink) history.replaceState(null, '', location.pathname + location.hash);
 
 const consoleView = document.getElementById('console');
 const output = document.getElementById('output');
@@ -28,6 +38,10 @@ const runButton = document.getElementById('run');
 const earlierButton = document.getElementById('earlier');
 const laterButton = document.getElementById('later');
 const help = document.getElementById('help');
+const clearButton = document.getElementById('clear');
+const otherTabChoice = document.getElementById('other-tab');
+const takeOtherButton = document.getElementById('take-other');
+const keepThisButton = document.getElementById('keep-this');
 
 // Older output is dropped beyond this many characters, so that a query
 // writing without end cannot use up the page's memory; the newest this
@@ -35,6 +49,8 @@ const help = document.getElementById('help');
 const MAX_SHOWN_CHARS = 2000000;
 // As many recalled lines as a terminal's history file keeps.
 const MAX_RECALL = 500;
+// The newest this many characters of the console are kept for a reload.
+const MAX_KEPT_CHARS = 100000;
 // Saving waits for a pause, so that a quick run of queries saves once.
 const SAVE_DELAY_MS = 300;
 // A packed image with no stretch in it: the signature and the size.
@@ -53,7 +69,18 @@ const TOO_DEEP = 'That query went deeper than this browser lets a page go (terms
   'the session goes on with every fact.';
 const FAILED_LINE = 'stopped: the runtime failed';
 const RESTORED = 'The facts of your last session are back. Restart starts an empty one.';
-const NOT_RESTORED = 'The saved session could not be taken up (it was made by ' +
-  'another version of this page); a fresh one has started.';
-const LINK_NOT_RESTORED = "The link's session could not be taken up (it is " +
+const RESTORED_BEHIND = 'The facts this browser last let the page keep are back; ' +
+  'those made after it refused to keep more are lost. Restart starts an empty session.';
+const NOT_RESTORED = 'The session kept in this browser could not be taken up (it is ' +
   'damaged, or was made by another version of this page); a fresh one has started.';
+const LINK_NOT_RESTORED = "The link's session could not be taken up (it is " +
+  'damaged, or was made by another version of this page); a fresh one has started ' +
+  'with its queries, and the session kept in this browser is left as it was.';
+const NOT_KEPT = 'This browser refused to keep the session (its storage is full, or ' +
+  'not allowed): it goes on here, but a reload would lose what changed since. ' +
+  'The page tries again after the next query.';
+const KEPT_AGAIN = 'The session is kept in this browser again.';
+const OTHER_TAB = 'Another tab of this page has changed the session kept in this ' +
+  'browser. Take that session up here, or keep this one, in its place?';
+const TOOK_OTHER_TAB = "The other tab's session is taken up here; it is the one kept.";
+const KEPT_THIS_TAB = "This tab's session is the one kept, in place of the other tab's.";

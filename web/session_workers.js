@@ -41,7 +41,6 @@ const session = {
   lastLine: null,
   // What the status line says should the runtime refuse the image taken up.
   refusal: '',
-  saveTimer: 0,  // a save due soon (saveSoon)
 };
 let layoutKnown;
 const layoutTold = new Promise((resolve) => { layoutKnown = resolve; });
@@ -146,7 +145,7 @@ function answered(result) {
     failedLine(TOO_DEEP_LINE, TOO_DEEP, 'the engine\'s stack ran out');
     return;
   }
-  if (result.adopted === false) statusLine.textContent = session.refusal;
+  if (result.adopted === false) tookUpRefused();
   session.ended = result.ended;
   if (session.ended) {
     statusLine.textContent = ENDINGS[result.exitCode] ?? `The session has ended (exit code ${result.exitCode}).`;
@@ -191,7 +190,7 @@ function beginFresh(status) {
   session.undo = [];
   session.lastLine = null;
   statusLine.textContent = status;
-  if (output.firstChild) showNotice('');
+  startLine();
   screen.decoder = new TextDecoder();
   screen.heldCR = false;
   screen.midLine = false;
@@ -231,12 +230,24 @@ function stop() {
   takeUp(session.image, 'interrupted', STOPPED);
 }
 
+// An empty session on an empty console. What is kept goes too, unless
+// another tab's session is kept now and the person has not yet chosen.
 function restart() {
   typing.recall.length = 0;
   typing.recalled = 0;
-  SavedSession.forget(localStorage);
+  typing.queued.length = 0;
+  keeping.linkRefused = false;
+  if (!keeping.otherTab) SavedSession.forget(localStorage);
+  clearShown(false);
   startFresh('');
+}
+
+// Empties the console but for the line the output stands in.
+function clearConsole() {
+  clearShown(true);
+  saveSoon();
 }
 
 stopButton.addEventListener('click', stop);
 restartButton.addEventListener('click', restart);
+clearButton.addEventListener('click', clearConsole);

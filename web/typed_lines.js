@@ -24,7 +24,7 @@ function type(text) {
 function enter(text) {
   if (session.ended) return;
   line.placeholder = '';
-  if (text !== '' && typing.recall[typing.recall.length - 1] !== text) typing.recall.push(text);
+  if (SavedSession.isRecalled(text) && typing.recall[typing.recall.length - 1] !== text) typing.recall.push(text);
   if (typing.recall.length > MAX_RECALL) typing.recall.splice(0, typing.recall.length - MAX_RECALL);
   typing.recalled = typing.recall.length;
   typing.draft = '';
@@ -47,6 +47,7 @@ function recallLine(step) {
 function insertLines(text) {
   const lines = text.split(/\r\n|\r|\n/);
   const rest = lines.pop();
+  ownLine();
   const after = line.value.slice(line.selectionEnd);
   lines[0] = line.value.slice(0, line.selectionStart) + lines[0];
   line.value = rest + after;
@@ -57,6 +58,7 @@ function insertLines(text) {
 function enterLine() {
   const text = line.value;
   line.value = '';
+  ownLine();
   enter(text);
 }
 
@@ -106,5 +108,7 @@ for (const [button, key] of LINE_BUTTONS) {
 }
 document.getElementById('examples').addEventListener('click', (event) => {
   const example = event.target.closest('button');
-  if (example) enter(example.textContent);
+  if (!example) return;
+  ownLine();
+  enter(example.textContent);
 });

@@ -65,8 +65,8 @@ describe('the single-file page that bundle.mjs makes', TIMEOUT, () => {
     const scripts = inlineScripts(page);
     const running = scripts.filter(({ type }) => type === '');
     assert.deepEqual(scripts.map(({ type }) => type),
-      ['', 'text/plain', 'text/plain', ...PAGE_SCRIPTS.slice(1).map(() => '')]);
-    const worker = scripts[1];
+      ['text/plain', 'text/plain', ...PAGE_SCRIPTS.map(() => '')]);
+    const worker = scripts[0];
     for (const { text } of [worker, ...running]) assert.doesNotThrow(() => new vm.Script(text));
     assert.match(worker.text, /function openPrologSession\(/);
     // Each script inline holds what its file declares first.
