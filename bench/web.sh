@@ -4,6 +4,8 @@
 #  - the sizes of the module, its glue and the pages, raw and gzipped;
 #  - the time from opening the single-file page with ?q=parent(X, Y). to
 #    that answer, against loading an empty page from disk;
+#  - the time from reloading the page, its session kept in the browser, to
+#    its first prompt;
 #  - the scripted session (make_session.sh ours session, its 199 queries
 #    before halt) answered by the native build in-process through the same
 #    session calls (web/native_session.cpp, the reference), by the module
@@ -44,7 +46,8 @@ if [ -z "$against" ]; then
   echo "| file | bytes | gzipped |"
   echo "|---|---|---|"
   for file in site/prolog.wasm site/prolog.js site/worker.js site/prolog_session.js \
-    site/saved_session.js site/page.js index.html; do
+    site/saved_session.js site/page.js site/console_view.js site/session_workers.js \
+    site/typed_lines.js site/keeping.js index.html; do
     [ -f "build-web/$file" ] || continue
     echo "| \`$file\` | $(wc -c <"build-web/$file") | $(gzipped "build-web/$file") |"
   done
@@ -52,7 +55,8 @@ else
   echo "| file | before, bytes | gzipped | after, bytes | gzipped | gzipped, ratio |"
   echo "|---|---|---|---|---|---|"
   for file in site/prolog.wasm site/prolog.js site/worker.js site/prolog_session.js \
-    site/saved_session.js site/page.js index.html; do
+    site/saved_session.js site/page.js site/console_view.js site/session_workers.js \
+    site/typed_lines.js site/keeping.js index.html; do
     before=build-web-against/$file
     after=build-web/$file
     if [ -f "$before" ]; then
@@ -84,7 +88,8 @@ if [ -z "$against" ]; then
     -v piped="$(field median_wall_ms "$piped")" \
     -v node="$(field 0.node_ms "$web")" -v page="$(field 0.page_ms "$web")" \
     -v page_min="$(field 0.page_min_ms "$web")" -v page_max="$(field 0.page_max_ms "$web")" \
-    -v first="$(field 0.first_answer_ms "$web")" -v empty="$(field empty_page_ms "$web")" '
+    -v first="$(field 0.first_answer_ms "$web")" -v empty="$(field empty_page_ms "$web")" \
+    -v reload="$(field 0.reload_ms "$web")" '
   function row(what, ms, ratio) {
     printf "| %s | %.2f | %.1f | %.2fx |\n", what, ms, 1000 * ms / q, ratio
   }
@@ -98,12 +103,14 @@ if [ -z "$against" ]; then
     printf "\n| opening | ms | ratio |\n|---|---|---|\n"
     printf "| an empty page from disk, loaded (reference) | %.1f | 1.0x |\n", empty
     printf "| the single-file page from disk, `?q=parent(X%%2C%%20Y).` to that answer | %.1f | %.1fx |\n", first, first / empty
+    printf "| a reload of the page, its session kept, to the first prompt | %.1f | %.1fx |\n", reload, reload / empty
   }'
   exit 0
 fi
 
 values=()
-for key in node_ms node_min_ms page_ms page_min_ms page_max_ms first_answer_ms first_answer_min_ms; do
+for key in node_ms node_min_ms page_ms page_min_ms page_max_ms first_answer_ms first_answer_min_ms \
+  reload_ms reload_min_ms; do
   values+=(-v "$key=$(field "0.$key" "$web")" -v "${key}_b=$(field "1.$key" "$web")")
 done
 awk -v q="$queries" -v native="$(field median_ms "$native")" \
@@ -122,6 +129,8 @@ BEGIN {
     node_ms_b, node_ms, node_min_ms_b, node_min_ms)
   row("opening the single-file page from disk, `?q=parent(X%2C%20Y).` to that answer",
     first_answer_ms_b, first_answer_ms, first_answer_min_ms_b, first_answer_min_ms)
+  row("a reload of the page, its session kept, to the first prompt",
+    reload_ms_b, reload_ms, reload_min_ms_b, reload_min_ms)
   printf "\nThe page'"'"'s runs spread from %.0f to %.0f ms before, from %.0f to %.0f ms after.\n",
     page_min_ms_b, page_max_ms_b, page_min_ms, page_max_ms
   printf "\n| references, same run | ms |\n|---|---|\n"

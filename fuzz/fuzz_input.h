@@ -20,7 +20,7 @@ namespace fuzz::input {
 
 // Gives a new input its full budget; `at_terminal`: its spending stops
 // the running query first (invariant 3).
-void start(bool at_terminal);
+void start(bool at_terminal = false);
 
 // Spends `units` of the budget, landing once it is gone.
 void charge(std::uint32_t units);

@@ -243,10 +243,12 @@ void mark_published(bool empty) {
 // --- Checking an image --------------------------------------------------
 
 // Scratch of one check, per stored cell: the argument links from it to the
-// end of its chain (ARG cells), and 1 + the slot whose fact holds it.
+// end of its chain (ARG cells), 1 + the slot whose fact holds it, and how
+// many cells point to it (up to 2).
 struct CellFacts {
   std::uint16_t links[STORE_HEAP_CELLS];
   std::uint16_t owner[STORE_HEAP_CELLS];
+  std::uint8_t parents[STORE_HEAP_CELLS];
   std::uint16_t variables[CLAUSE_SLOTS];
 };
 CellFacts cell_facts;
@@ -354,6 +356,14 @@ bool slots_sound(const Counters c) {
   return true;
 }
 
+// `child` is one of owner's cells (its first parent makes it so), and has
+// one parent more.
+bool own_child(CellRef child, std::uint16_t owner) {
+  if (cell_facts.owner[child] == 0) cell_facts.owner[child] = owner;
+  if (cell_facts.parents[child] < 2) ++cell_facts.parents[child];
+  return cell_facts.owner[child] == owner;
+}
+
 // Every stored cell belongs to exactly one fact, reached from its root;
 // going down from the top meets each cell after every cell that points to
 // it. No fact holds more variables than assert stores.
@@ -367,15 +377,33 @@ bool ownership_sound(const Counters c) {
     const bool has_children = cell.tag == TAG_CONS || cell.tag == TAG_ARG;
     for (CellRef child : children) {
       if (!has_children || child == NO_CELL) continue;
-      if (cell_facts.owner[child] == 0) cell_facts.owner[child] = owner;
-      if (cell_facts.owner[child] != owner) return false;
+      if (!own_child(child, owner)) return false;
     }
-    if (cell.tag == TAG_STRUCT) {
-      if (cell_facts.owner[cell.w3] == 0) cell_facts.owner[cell.w3] = owner;
-      if (cell_facts.owner[cell.w3] != owner) return false;
-    }
+    if (cell.tag == TAG_STRUCT && !own_child(cell.w3, owner)) return false;
   }
   return true;
+}
+
+// A fact's shape is one a copy makes; its cells lie together, after those
+// of the fact stored before it and up to its root, as a copy leaves them
+// (a refused copy gives its cells back); and one stored path by path is a
+// tree, whose variables alone are pointed to more than once. So each
+// renaming takes exactly its stored cells.
+bool shapes_sound(const Counters c) {
+  CellRef start = 0;
+  for (std::uint32_t s = 0; s < c[CLAUSE_SLOTS_FILLED]; ++s) {
+    std::uint8_t shape;
+    std::memcpy(&shape, &runtime.arena.clause_shapes[s], sizeof shape);
+    if (shape > static_cast<std::uint8_t>(StoredShape::PATH_BY_PATH_DEEP)) return false;
+    const bool tree = shape != static_cast<std::uint8_t>(StoredShape::SHARED);
+    const CellRef root = runtime.arena.clause_table[s].term;
+    for (CellRef i = start; i <= root; ++i) {
+      if (cell_facts.owner[i] != s + 1) return false;
+      if (tree && store_cell(i).tag != TAG_VAR && cell_facts.parents[i] > 1) return false;
+    }
+    start = root + 1;
+  }
+  return start == static_cast<CellRef>(c[STORE_CELLS]);
 }
 
 bool image_sound(const Counters c) {
@@ -384,7 +412,7 @@ bool image_sound(const Counters c) {
   for (CellRef i = 0; i < static_cast<CellRef>(c[STORE_CELLS]); ++i) {
     if (!cell_sound(i, c)) return false;
   }
-  return slots_sound(c) && ownership_sound(c);
+  return slots_sound(c) && ownership_sound(c) && shapes_sound(c);
 }
 
 // Puts the counters of a sound image into the run.

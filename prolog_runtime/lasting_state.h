@@ -22,7 +22,10 @@
 //     zero, every name NUL-terminated and distinct, every stored cell well
 //     formed and pointing only below itself (so no stored term holds a
 //     cycle), every fact's root its key, at most STORE_VARS variables a
-//     fact. Anything else leaves a fresh run.
+//     fact, every fact's cells together after those of the fact before it,
+//     one stored path by path a tree (so each renaming takes exactly its
+//     stored cells), every shape one a copy makes. Anything else leaves a
+//     fresh run.
 #pragma once
 
 #include <cstdint>

@@ -1,5 +1,5 @@
 // Makes the single-file page from the plain one: the style sheet and the
-// page's script inline, the worker's source (the module's glue, the session
+// page's scripts inline, the worker's source (the module's glue, the session
 // and worker.js) as text the page turns into a Blob URL, and the module's
 // bytes deflated and in base64, so that the one file works opened straight
 // from disk. The scripts go in without their comments and indentation,
@@ -56,11 +56,14 @@ const workerSource = ['prolog.js', 'prolog_session.js', 'worker.js'].map(readScr
 const wasm = deflateRawSync(readFileSync(path.join(site, 'prolog.wasm')), { level: 9 }).toString('base64');
 let page = read('index.html');
 page = replaceOnce(page, '<link rel="stylesheet" href="style.css">', inline('style', read('style.css')));
-page = replaceOnce(page, '<script src="saved_session.js"></script>',
-  inline('script', readScript('saved_session.js')));
-page = replaceOnce(page, '<script src="page.js"></script>', [
-  inline('script', workerSource, ' type="text/plain" id="worker-source"'),
-  inline('script', wasm + '\n', ' type="text/plain" id="module-wasm"'),
-  inline('script', readScript('page.js')),
-].join('\n'));
+// Every script the page loads, inline where index.html loads it; the
+// worker's source and the module go before page.js, whose scripts read them.
+for (const [tag, name] of [...page.matchAll(/<script src="([^"]+)"><\/script>/g)]) {
+  const script = inline('script', readScript(name));
+  page = replaceOnce(page, tag, name !== 'page.js' ? script : [
+    inline('script', workerSource, ' type="text/plain" id="worker-source"'),
+    inline('script', wasm + '\n', ' type="text/plain" id="module-wasm"'),
+    script,
+  ].join('\n'));
+}
 writeFileSync(outFile, page);

@@ -14,8 +14,12 @@
 //   and page_max_ms, its spread);
 // - first_answer_ms: opening the page with ?q=parent(X, Y). until that
 //   answer is shown, from the tab's navigation start (first_answer_min_ms,
-//   the fastest); empty_page_ms (no prefix): the load of an empty page
-//   from disk, the reference (medians of RUNS).
+//   the fastest); reload_ms: a reload of the page, its session kept in the
+//   browser (the script's first RELOADED_LINES lines, from a ?q= link in a
+//   browser context of its own), from the navigation start until the
+//   session is taken up at its first prompt (reload_min_ms, the fastest);
+//   empty_page_ms (no prefix): the load of an empty page from disk, the
+//   reference (medians of RUNS).
 import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { createRequire } from 'node:module';
 import os from 'node:os';
@@ -64,13 +68,30 @@ async function timeTab(browser, url, expression, timeoutMs = 20000) {
   return time;
 }
 
+// A session kept in the browser, then the page reloaded: milliseconds from
+// the reload's navigation start to its first prompt.
+const RELOADED_LINES = 40;
+async function reloadTime(browser, page) {
+  const context = await browser.newContext();
+  const kept = lines.slice(0, RELOADED_LINES).map((l) => `q=${encodeURIComponent(l)}`).join('&');
+  const tab = await browser.open(`file://${page}?${kept}`, context);
+  try {
+    await tab.waitFor(`${answerMark(RELOADED_LINES)} !== undefined`, 60000);
+    await tab.reload();
+    return await tab.waitFor(answerMark(0));
+  } finally {
+    await tab.close();
+    await browser.disposeContext(context);
+  }
+}
+
 const scratch = mkdtempSync(path.join(os.tmpdir(), 'web-bench-'));
 const empty = path.join(scratch, 'empty.html');
 writeFileSync(empty, '<!DOCTYPE html><title>empty</title><p>empty</p>');
 const pages = sites.map((site) => path.resolve(site, '../index.html'));
 const link = (page) => `file://${page}?${lines.map((l) => `q=${encodeURIComponent(l)}`).join('&')}`;
 const last = answerMark(lines.length);
-const times = sites.map(() => ({ node: [], page: [], first: [] }));
+const times = sites.map(() => ({ node: [], page: [], first: [], reload: [] }));
 const emptyTimes = [];
 
 // The modules first, on their own: no browser shares the machine with them.
@@ -94,6 +115,7 @@ try {
       keep(times[k].page, await timeTab(browser, link(page),
         `${last} !== undefined && ${last} - ${answerMark(0)}`, 60000));
       keep(times[k].first, await timeTab(browser, `file://${page}?q=parent(X%2C%20Y).`, answerMark(1)));
+      keep(times[k].reload, await reloadTime(browser, page));
     }
     keep(emptyTimes, await timeTab(browser, `file://${empty}`,
       `performance.getEntriesByType('navigation')[0].loadEventEnd`));
@@ -103,7 +125,7 @@ try {
   rmSync(scratch, { recursive: true, force: true });
 }
 
-for (const [k, { node, page, first }] of times.entries()) {
+for (const [k, { node, page, first, reload }] of times.entries()) {
   console.log(`${k}.node_ms=${median(node).toFixed(2)}`);
   console.log(`${k}.node_min_ms=${Math.min(...node).toFixed(2)}`);
   console.log(`${k}.page_ms=${median(page).toFixed(2)}`);
@@ -111,5 +133,7 @@ for (const [k, { node, page, first }] of times.entries()) {
   console.log(`${k}.page_max_ms=${Math.max(...page).toFixed(2)}`);
   console.log(`${k}.first_answer_ms=${median(first).toFixed(2)}`);
   console.log(`${k}.first_answer_min_ms=${Math.min(...first).toFixed(2)}`);
+  console.log(`${k}.reload_ms=${median(reload).toFixed(2)}`);
+  console.log(`${k}.reload_min_ms=${Math.min(...reload).toFixed(2)}`);
 }
 console.log(`empty_page_ms=${median(emptyTimes).toFixed(2)}`);

@@ -4,6 +4,7 @@
 #include <functional>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "atoms.h"
@@ -140,6 +141,12 @@ TEST_F(LastingStateTest, OnlyChangesAreHandedOverAndThoseOfOneQueryTogether) {
 TEST_F(LastingStateTest, ImagesTheRuntimeCouldNotHaveMadeAreRefused) {
   run("assert(p(a, [b | T], \"s\", f(X, X))), assert(q), assert(r(1)), assert(s(k)), "
       "assert(t(Y, Y)).");
+  // u's term has more paths than the StoreHeap has cells: it is stored
+  // shared, one cell per distinct cell.
+  run("A = f(B, B), B = f(C, C), C = f(D, D), D = f(E, E), E = f(F, F), F = f(G, G), "
+      "G = f(H, H), H = f(I, I), I = f(J, J), J = f(K, K), K = f(L, L), L = f(M, M), "
+      "M = f(N, N), N = f(O, O), O = f(P, P), P = x, assert(u(A)).");
+  ASSERT_EQ(runtime.arena.clause_shapes[5], StoredShape::SHARED);
   const std::vector<unsigned char> image = kept;
   Cell* store = runtime.arena.store_heap;
   DynamicClause* slots = runtime.arena.clause_table;
@@ -206,6 +213,14 @@ TEST_F(LastingStateTest, ImagesTheRuntimeCouldNotHaveMadeAreRefused) {
       {__LINE__, [&] { store[STORE_HEAP_CELLS - 1].w3 = 1; }},
       {__LINE__, [&] { slots[filled] = slots[1]; }},
       {__LINE__, [&] { runtime.arena.clause_shapes[CLAUSE_SLOTS - 1] = StoredShape::SHARED; }},
+      // a shape no copy makes
+      {__LINE__, [&] { std::memset(&runtime.arena.clause_shapes[0], 7, 1); }},
+      // u's shared cells read as a tree: renamed path by path, it would
+      // take more cells than it holds
+      {__LINE__, [&] { runtime.arena.clause_shapes[5] = StoredShape::PATH_BY_PATH; }},
+      // q and r(1) in each other's slot: their cells no longer follow the
+      // slots' order
+      {__LINE__, [&] { std::swap(slots[1], slots[2]); }},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.line);
@@ -215,6 +230,7 @@ TEST_F(LastingStateTest, ImagesTheRuntimeCouldNotHaveMadeAreRefused) {
   }
   EXPECT_TRUE(take_up(image));
   EXPECT_EQ(run("q, t(A, B), A == B."), "A = _, B = _.\r\n");
+  EXPECT_EQ(run("u(f(Y, Z)), Y == Z, write(same), nl, fail."), "same\r\nfalse.\r\n");
 }
 
 // A stored fact never holds more variables than a renaming can map.

@@ -27,7 +27,8 @@ outside=$(unzip -Z1 "$zip" | grep -v "^$folder/" || true)
 [ -z "$outside" ] || { echo "$zip holds entries outside $folder/: $outside" >&2; exit 1; }
 unzip -q "$zip" -d "$scratch"
 root=$scratch/$folder
-expect_files "$root" index.html site/index.html site/page.js site/saved_session.js \
+expect_files "$root" index.html site/index.html site/page.js site/console_view.js \
+  site/session_workers.js site/typed_lines.js site/keeping.js site/saved_session.js \
   site/worker.js site/prolog_session.js site/prolog.js site/prolog.wasm site/style.css \
   prolog_runtime.html web.html site/prolog_runtime.html site/web.html web.png site/web.png
 PROLOG_WEB_MODULE=$root/site timeout 900 node --test --test-timeout=300000 \

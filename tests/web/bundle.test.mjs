@@ -13,6 +13,9 @@ import { moduleDir } from './module.mjs';
 
 const source = path.resolve(path.dirname(new URL(import.meta.url).pathname), '../..');
 const TIMEOUT = { timeout: 60000 };
+// The scripts the page runs, in the order index.html loads them.
+const PAGE_SCRIPTS = [...readFileSync(path.join(source, 'web/index.html'), 'utf8')
+  .matchAll(/<script src="([^"]+)">/g)].map(([, name]) => name);
 
 // The inline scripts of a page, by type ('' for those that run).
 function inlineScripts(page) {
@@ -51,7 +54,7 @@ describe('the single-file page that bundle.mjs makes', TIMEOUT, () => {
     ].join('\n');
     const expected = vm.runInNewContext(script + ';result');
     const scripts = inlineScripts(bundled(script)).filter(({ type }) => type === '');
-    const page = scripts.at(-1).text;
+    const page = scripts[PAGE_SCRIPTS.indexOf('page.js')].text;
     assert.equal(page.includes('dropped') || page.includes('a block'), false, page);
     // Through JSON: the two contexts' arrays have prototypes of their own.
     assert.equal(JSON.stringify(vm.runInNewContext(page + ';result')), JSON.stringify(expected));
@@ -60,12 +63,17 @@ describe('the single-file page that bundle.mjs makes', TIMEOUT, () => {
   test("every script of the build's page parses, and each file is where index.html puts it", () => {
     const page = bundled(null);
     const scripts = inlineScripts(page);
-    assert.deepEqual(scripts.map(({ type }) => type), ['', 'text/plain', 'text/plain', '']);
-    const [savedSession, worker, , pageScript] = scripts;
-    for (const { text } of [savedSession, worker, pageScript]) assert.doesNotThrow(() => new vm.Script(text));
-    assert.match(savedSession.text, /const SavedSession =/);
+    const running = scripts.filter(({ type }) => type === '');
+    assert.deepEqual(scripts.map(({ type }) => type),
+      ['text/plain', 'text/plain', ...PAGE_SCRIPTS.map(() => '')]);
+    const worker = scripts[0];
+    for (const { text } of [worker, ...running]) assert.doesNotThrow(() => new vm.Script(text));
     assert.match(worker.text, /function openPrologSession\(/);
-    assert.match(pageScript.text, /function openPage\(/);
+    // Each script inline holds what its file declares first.
+    for (const [k, name] of PAGE_SCRIPTS.entries()) {
+      const declared = readFileSync(path.join(moduleDir, name), 'utf8').match(/^(?:const|function|async function) \w+/m)[0];
+      assert.ok(running[k].text.includes(declared), `${name}: ${declared}`);
+    }
     assert.equal(page.includes('<link rel="stylesheet"'), false);
     assert.equal(page.includes('<script src='), false);
   });

@@ -62,8 +62,9 @@ class Browser {
   // A new tab showing `url`, in the context given or the default one, with
   // its console watched from the start: `viewport` ({ width, height, mobile }) sets its size, a
   // phone's with touch; `beforeLoad` is a script run in the page before
-  // any of its own.
-  async open(url, context = null, { viewport, beforeLoad } = {}) {
+  // any of its own; `loadMs` how long its loading may take (a URL of a
+  // million characters takes Chromium and puppeteer some seconds).
+  async open(url, context = null, { viewport, beforeLoad, loadMs = 30000 } = {}) {
     const page = await (context ?? this.browser).newPage();
     const tab = new Tab(page);
     if (viewport) {
@@ -71,7 +72,7 @@ class Browser {
       await page.setViewport({ width, height, isMobile: mobile, hasTouch: mobile });
     }
     if (beforeLoad) await page.evaluateOnNewDocument(beforeLoad);
-    await page.goto(url);
+    await page.goto(url, { timeout: loadMs });
     return tab;
   }
 

@@ -7,6 +7,7 @@ import assert from 'node:assert/strict';
 import { createRequire } from 'node:module';
 import path from 'node:path';
 import { describe, test, before } from 'node:test';
+import { deflateRawSync } from 'node:zlib';
 
 import { DEEPEST_GOALS, DEEP_TRANSCRIPTS } from './deepest.mjs';
 import { bytesOf, gatheringSession, loadModule, moduleDir, runTranscript } from './module.mjs';
@@ -92,6 +93,21 @@ describe('limits', GROUP_TIMEOUT, () => {
     const reads = Math.ceil((size + 1) / 4095);
     const run = typed([repeat(' ', reads * 4095 - 3) + 'a.']);
     assert.equal(run.output, BANNER + repeat('?- syntax_error.\r\n', reads - 1) + '?- false.\r\n?- ');
+  });
+
+  test("a text of exactly the input buffer's size, or a multiple of it, is answered and the session goes on", () => {
+    const size = module._prolog_input_size();
+    for (const buffers of [1, 2]) {
+      const session = gatheringSession(module);
+      session.start();
+      // Blanks, then a query, then the line feed: whole reads of blanks
+      // only prompt again.
+      const text = repeat(' ', buffers * size - 'true.\n'.length) + 'true.\n';
+      const answered = session.answer(bytesOf(text));
+      assert.equal(answered.ended, false, `${buffers} buffers`);
+      assert.ok(answered.output.endsWith('true.\r\n?- '), `${buffers} buffers`);
+      assert.equal(session.answer(bytesOf('parent(john, X).\n')).output, 'X = mary.\r\n?- ');
+    }
   });
 });
 
@@ -266,9 +282,9 @@ describe('saved sessions', GROUP_TIMEOUT, () => {
     const text = await SavedSession.toLinkText(packed);
     assert.match(text, /^[A-Za-z0-9_-]+$/);
     assert.equal(new URLSearchParams(`s=${text}`).get('s'), text);
-    assert.deepEqual(await SavedSession.fromLinkText(text), packed);
+    assert.deepEqual(await SavedSession.fromLinkText(text, image.length), packed);
     for (const damaged of ['', '!!!', text.slice(0, 10)]) {
-      const unpacked = await SavedSession.fromLinkText(damaged);
+      const unpacked = await SavedSession.fromLinkText(damaged, image.length);
       assert.ok(unpacked === null || SavedSession.unpack(unpacked, image.length, signature) === null, damaged);
     }
   });
@@ -291,8 +307,109 @@ describe('saved sessions', GROUP_TIMEOUT, () => {
     assert.deepEqual(SavedSession.loadRecall(storage), ['c.']);
     SavedSession.forget(storage);
     assert.equal(items.size, 0);
-    const full = { ...storage, setItem: () => { throw new Error('QuotaExceededError'); } };
-    assert.equal(SavedSession.store(full, packed, []), false);
+  });
+
+  // A browser that refuses to store: the image it kept last stays, marked
+  // as behind the session, or goes when even the mark does not fit.
+  test('an image the browser refuses to keep leaves the older one marked as behind, never as the newest', () => {
+    const items = new Map();
+    let room = Infinity;
+    const storage = {
+      getItem: (key) => items.get(key) ?? null,
+      setItem: (key, value) => {
+        if (value.length > room) throw new Error('QuotaExceededError');
+        items.set(key, value);
+      },
+      removeItem: (key) => items.delete(key),
+    };
+    const older = Uint8Array.from([1, 2, 3]);
+    assert.equal(SavedSession.store(storage, older, ['a.'], [['', '?- ']]), true);
+    assert.equal(SavedSession.isBehind(storage), false);
+    room = 1;
+    assert.equal(SavedSession.store(storage, Uint8Array.from([4, 5, 6]), ['a.'], []), false);
+    assert.deepEqual(SavedSession.loadImage(storage), older);
+    assert.equal(SavedSession.isBehind(storage), true);
+    room = 0;
+    assert.equal(SavedSession.store(storage, Uint8Array.from([7, 8, 9]), ['a.'], []), false);
+    assert.equal(SavedSession.loadImage(storage), null, 'nothing is kept rather than an image claimed newest');
+    room = Infinity;
+    assert.equal(SavedSession.store(storage, older, ['a.'], [['typed', 'a.\n']]), true);
+    assert.equal(SavedSession.isBehind(storage), false);
+    assert.deepEqual(SavedSession.loadConsole(storage), [['typed', 'a.\n']]);
+  });
+
+  test('a line is recalled up to 4095 bytes, and the recall list kept is bounded in characters', () => {
+    const ROWS = [
+      ['a.', true], ['', false], ['x'.repeat(4095), true], ['x'.repeat(4096), false],
+      // Two bytes a character in UTF-8.
+      ['é'.repeat(2047), true], ['é'.repeat(2048), false],
+    ];
+    for (const [line, recalled] of ROWS) assert.equal(SavedSession.isRecalled(line), recalled, `${line.length} characters`);
+    const items = new Map();
+    const storage = {
+      getItem: (key) => items.get(key) ?? null,
+      setItem: (key, value) => items.set(key, value),
+      removeItem: (key) => items.delete(key),
+    };
+    const lines = Array.from({ length: 500 }, (_, k) => `${k}`.padEnd(4095, '.'));
+    SavedSession.store(storage, null, lines);
+    const kept = SavedSession.loadRecall(storage);
+    assert.ok(kept.length > 0 && kept.length < lines.length, `${kept.length} lines kept`);
+    assert.deepEqual(kept, lines.slice(-kept.length), 'the newest lines');
+    assert.ok([...items.values()].join('').length <= 210000);
+    items.set('prolog_runtime.session.recall', JSON.stringify(['a.', 'x'.repeat(5000), 7, 'b.']));
+    assert.deepEqual(SavedSession.loadRecall(storage), ['a.', 'b.']);
+  });
+
+  // Whatever is wrong with an image, unpacking refuses it (null) and
+  // throws nothing.
+  test('every damaged packed image is refused without an exception', () => {
+    const SIZE = 64;
+    const SIGNATURE = 0x1234;
+    const image = new Uint8Array(SIZE);
+    image.set([1, 2, 3], 4);
+    image.set([9, 9], 40);
+    const packed = SavedSession.pack(image, SIGNATURE);
+    assert.deepEqual(SavedSession.unpack(packed, SIZE, SIGNATURE), image);
+    const words = (...values) => new Uint8Array(Uint32Array.from(values).buffer);
+    const joined = (...parts) => Uint8Array.from(parts.flatMap((part) => [...part]));
+    const ROWS = [
+      ['empty', new Uint8Array(0)],
+      ['cut inside the signature and size', packed.subarray(0, 7)],
+      ['cut inside a record header', packed.subarray(0, 8 + 5)],
+      ['cut inside a stretch', packed.subarray(0, packed.length - 1)],
+      ['a stretch past the end of the image', joined(words(SIGNATURE, SIZE, SIZE - 2, 4), [1, 2, 3, 4])],
+      ['a stretch whose end wraps past 2^32', joined(words(SIGNATURE, SIZE, 0xfffffffe, 4), [1, 2, 3, 4])],
+      ['a length past the packed bytes', joined(words(SIGNATURE, SIZE, 0, 0xffffffff), [1])],
+      ['a wrong version', joined(words(SIGNATURE ^ 1, SIZE), packed.subarray(8))],
+      ['another size', joined(words(SIGNATURE, SIZE + 4), packed.subarray(8))],
+    ];
+    for (const [name, bytes] of ROWS) {
+      let unpacked;
+      assert.doesNotThrow(() => { unpacked = SavedSession.unpack(bytes, SIZE, SIGNATURE); }, name);
+      assert.equal(unpacked, null, name);
+    }
+  });
+
+  test('what storage holds that is no packed image is read as one that unpacks to nothing', () => {
+    for (const text of ['', 'not base64 !', 'AAAA', '====']) {
+      const storage = { getItem: () => text };
+      const kept = SavedSession.loadImage(storage);
+      assert.ok(kept instanceof Uint8Array, JSON.stringify(text));
+      assert.equal(SavedSession.unpack(kept, 64, 1), null, JSON.stringify(text));
+    }
+  });
+
+  test('a link that inflates past the largest packed image is refused, and so is one too long to be one', async () => {
+    const SIZE = 4096;
+    const largest = SavedSession.largestPacked(SIZE);
+    const toLink = (bytes) => deflateRawSync(bytes).toString('base64url');
+    const fits = new Uint8Array(largest);
+    assert.deepEqual(await SavedSession.fromLinkText(toLink(fits), SIZE), fits);
+    assert.equal(await SavedSession.fromLinkText(toLink(new Uint8Array(largest + 1)), SIZE), null);
+    // 64 MiB of zeros deflate to some 64 KiB: the inflating stops early.
+    assert.equal(await SavedSession.fromLinkText(toLink(new Uint8Array(64 << 20)), SIZE), null);
+    assert.equal(await SavedSession.fromLinkText('A'.repeat(4 * largest), SIZE), null);
   });
 });
 

@@ -7,6 +7,7 @@ import assert from 'node:assert/strict';
 import { readFileSync, writeFileSync } from 'node:fs';
 import http from 'node:http';
 import path from 'node:path';
+import { createDeflateRaw, deflateRawSync, inflateRawSync } from 'node:zlib';
 import { after, before, describe, test } from 'node:test';
 
 import { BROWSER_MISSING, launchChromium } from './chromium.mjs';
@@ -94,6 +95,18 @@ async function paste(tab, text) {
     document.getElementById('line').dispatchEvent(new ClipboardEvent('paste',
       { clipboardData: data, bubbles: true, cancelable: true }));
   })()`);
+}
+
+// Reloads the tab once what it shows is kept, and waits for the session to
+// be taken up: what the console showed comes back, then the banner and a
+// prompt on a line of their own. Returns what the console showed before.
+async function reloaded(tab) {
+  const before = await settled(tab);
+  await tab.reload();
+  const kept = before.endsWith('\n') ? before : `${before}\n`;
+  await tab.waitFor(`${shownText} === ${JSON.stringify(kept + BANNER)} + '?- ' &&
+    !document.getElementById('restart').disabled`);
+  return before;
 }
 
 async function restart(tab) {
@@ -349,8 +362,7 @@ describe('Kept in the browser', inBrowser(10 * TIMEOUT_MS), () => {
     await withPage(singleFile, async (tab, open) => {
       await typeLine(tab, 'assert(likes(a, b)), assert(likes(c, d)).');
       await typeLine(tab, 'retract(likes(a, b)).');
-      await tab.reload();
-      await tab.waitFor(`${shownText} === '${BANNER.trim()}\\n?- ' && !document.getElementById('restart').disabled`);
+      await reloaded(tab);
       assert.match(await tab.evaluate(statusText), /facts of your last session are back/);
       assert.match(await typeLine(tab, 'likes(X, Y).'), /\?- likes\(X, Y\)\.\nX = c, Y = d\.\n\?- $/);
       await tab.press('ArrowUp');
@@ -367,8 +379,7 @@ describe('Kept in the browser', inBrowser(10 * TIMEOUT_MS), () => {
       await restart(tab);
       await tab.press('ArrowUp');
       assert.equal(await tab.evaluate(lineValue), '');
-      await tab.reload();
-      await tab.waitFor(`${shownText} === '${BANNER.trim()}\\n?- ' && !document.getElementById('restart').disabled`);
+      assert.equal(await reloaded(tab), `${BANNER}?- `, 'Restart empties the console');
       assert.equal(await tab.evaluate(statusText), '');
       assert.match(await typeLine(tab, 'likes(X, Y).'), /\?- likes\(X, Y\)\.\nfalse\.\n\?- $/);
     });
@@ -524,6 +535,247 @@ describe('For every visitor', inBrowser(6 * TIMEOUT_MS), () => {
       }, { viewport });
     });
   }
+});
+
+// What the page is handed from outside: links anyone can send, storage
+// that is full, another tab of the page, a kept image that is damaged.
+describe('What the page is handed', inBrowser(10 * TIMEOUT_MS), () => {
+  const KEPT_KEY = 'prolog_runtime.session';
+  const isKept = `localStorage.getItem('${KEPT_KEY}') !== null`;
+  const LINK_REFUSED = /^The link's session could not be taken up .* left as it was\.$/;
+  const KEPT_REFUSED = /^The session kept in this browser could not be taken up/;
+
+  // A link's s= text whose session inflates to `bytes` zero bytes.
+  async function inflatingTo(bytes) {
+    const deflate = createDeflateRaw({ level: 9 });
+    const pieces = [];
+    deflate.on('data', (piece) => pieces.push(piece));
+    const done = new Promise((resolve) => deflate.on('end', resolve));
+    const zeros = Buffer.alloc(1 << 20);
+    for (let at = 0; at < bytes; at += zeros.length) {
+      if (!deflate.write(zeros)) await new Promise((resolve) => deflate.once('drain', resolve));
+    }
+    deflate.end();
+    await done;
+    return Buffer.concat(pieces).toString('base64url');
+  }
+
+  test('a link whose session cannot be taken up says so, runs its queries, and leaves the kept session', async (t) => {
+    await withPage(singleFile, async (tab, open) => {
+      await typeLine(tab, 'assert(mine(1)).');
+      await tab.waitFor(isKept);
+      await tab.evaluate(`document.getElementById('copy-link').click()`);
+      const good = new URL(await tab.waitFor(`document.getElementById('link').value`)).searchParams.get('s');
+      // The packed image's first byte is its signature's lowest: another
+      // version's differs there.
+      const packed = inflateRawSync(Buffer.from(good, 'base64url'));
+      packed[0] ^= 1;
+      const LINKS = [
+        ['a session that inflates to 1 GiB', await inflatingTo(1 << 30)],
+        ['no base64', 'not*base64'],
+        ['empty', ''],
+        ['deflated, but no packed image', deflateRawSync(Buffer.from('hello')).toString('base64url')],
+        ['cut short', good.slice(0, good.length >> 1)],
+        ['made by another version', deflateRawSync(packed).toString('base64url')],
+      ];
+      for (const [name, s] of LINKS) {
+        const link = `${singleFile}?s=${s}&q=${encodeURIComponent('mine(X).')}`;
+        // When the page's scripts begin to run (the first reads the
+        // address into linkParams), and when it says the link is refused,
+        // in the page's own time: Chromium takes seconds over an address
+        // of a million characters before any script of a page runs.
+        const linked = await open(link, {
+          loadMs: 300000,
+          beforeLoad: `new MutationObserver(() => {
+            const status = document.getElementById('status');
+            if (typeof linkParams !== 'undefined' && !window.scriptsAt) window.scriptsAt = performance.now();
+            if (status?.textContent.startsWith("The link's") && !window.refusedAt) window.refusedAt = performance.now();
+          }).observe(document, { childList: true, subtree: true, characterData: true });`,
+        });
+        const shown = await linked.waitFor(`${shownText}.endsWith('mine(X).\\nfalse.\\n?- ') && ${shownText}`, 60000);
+        assert.equal(shown, `${BANNER}?- mine(X).\nfalse.\n?- `, name);
+        assert.match(await linked.evaluate(statusText), LINK_REFUSED, name);
+        const took = await linked.evaluate('window.refusedAt - window.scriptsAt');
+        t.diagnostic(`${name} (${s.length} characters): refused ${Math.round(took)} ms after the page's scripts began`);
+      }
+      // The kept session is as it was, though the link's queries ran.
+      const later = await open(singleFile);
+      assert.match(await typeLine(later, 'mine(X).'), /\?- mine\(X\)\.\nX = 1\.\n\?- $/);
+    });
+  });
+
+  test('storage that is full is said at once, the session goes on, and a reload claims only what was kept', async () => {
+    await withPage(singleFile, async (tab) => {
+      assert.equal(await tab.evaluate(`document.getElementById('status').getAttribute('role')`), 'status');
+      await typeLine(tab, 'assert(n(1)).');
+      await tab.waitFor(isKept);
+      // Fills what the browser lets the page keep, to the last character.
+      await tab.evaluate(`(() => {
+        for (let size = 1 << 22, k = 0; size >= 1; ) {
+          try {
+            localStorage.setItem('filler' + k++, 'x'.repeat(size));
+          } catch {
+            size >>= 1;
+          }
+        }
+      })()`);
+      // A fact larger than the room left: the image kept cannot grow.
+      await typeLine(tab, `assert(n(2)), assert(big("${'x'.repeat(3000)}")).`);
+      await tab.waitFor(`${statusText}.startsWith('This browser refused to keep the session')`);
+      assert.match(await typeLine(tab, 'n(X).'), /\?- n\(X\)\.\nX = 1\.\nX = 2\.\n\?- $/);
+      await tab.reload();
+      await settled(tab);
+      // What comes back is what was kept before the refusal, said to be
+      // so, or nothing.
+      const status = await tab.evaluate(statusText);
+      const facts = await typeLine(tab, 'n(X).');
+      const CLAIMS = [
+        [/^The facts this browser last let the page keep are back; those made after it refused/, /\?- n\(X\)\.\nX = 1\.\n\?- $/],
+        [/^$/, /\?- n\(X\)\.\nfalse\.\n\?- $/],
+      ];
+      const claim = CLAIMS.find(([said]) => said.test(status));
+      assert.ok(claim, status);
+      assert.match(facts, claim[1]);
+      // Room again: the next change is kept, and said to be.
+      await tab.evaluate(`Object.keys(localStorage).filter((key) => key.startsWith('filler'))
+        .forEach((key) => localStorage.removeItem(key))`);
+      await typeLine(tab, 'assert(n(3)).');
+      await tab.waitFor(`!${statusText}.startsWith('This browser refused')`);
+      await tab.reload();
+      await settled(tab);
+      assert.match(await tab.evaluate(statusText), /facts of your last session are back/);
+      assert.match(await typeLine(tab, 'n(X).'), /X = 3\.\n\?- $/);
+    });
+  });
+
+  test('a line longer than the runtime reads at once is answered but not recalled', async () => {
+    await withPage(singleFile, async (tab) => {
+      const long = `X = "${'x'.repeat(5000)}".`;
+      await typeLine(tab, 'parent(john, X).');
+      await paste(tab, `${long}\\n`);
+      await tab.waitFor(`${shownText}.endsWith('?- ') && ${shownText}.includes('syntax_error') && !document.getElementById('restart').disabled`);
+      await tab.press('ArrowUp');
+      assert.equal(await tab.evaluate(lineValue), 'parent(john, X).');
+      await tab.waitFor(`localStorage.getItem('${KEPT_KEY}.recall') === '["parent(john, X)."]'`);
+    });
+  });
+
+  test('another tab that changes the kept session is told of, and its person chooses', async () => {
+    await withPage(singleFile, async (first, open) => {
+      await typeLine(first, 'assert(t(1)).');
+      await first.waitFor(isKept);
+      const second = await open(singleFile);
+      await typeLine(second, 'assert(t(2)).');
+      await first.waitFor(`!document.getElementById('other-tab').hidden`);
+      assert.match(await first.evaluate(statusText), /^Another tab of this page has changed the session/);
+      // Until the first tab's person chooses, it keeps nothing over the other's.
+      await typeLine(first, 'assert(t(3)).');
+      const third = await open(singleFile);
+      assert.match(await typeLine(third, 't(X).'), /\?- t\(X\)\.\nX = 1\.\nX = 2\.\n\?- $/);
+      await first.evaluate(`document.getElementById('take-other').click()`);
+      await first.waitFor(`document.getElementById('other-tab').hidden && ${shownText}.endsWith('${BANNER.trim()}\\n?- ')`);
+      assert.match(await typeLine(first, 't(X).'), /\?- t\(X\)\.\nX = 1\.\nX = 2\.\n\?- $/);
+      // The other way: the first tab keeps its own, and the second is told.
+      await typeLine(second, 'assert(t(4)).');
+      await first.waitFor(`!document.getElementById('other-tab').hidden`);
+      await first.evaluate(`document.getElementById('keep-this').click()`);
+      await second.waitFor(`!document.getElementById('other-tab').hidden`);
+      const fourth = await open(singleFile);
+      assert.match(await typeLine(fourth, 't(X).'), /\?- t\(X\)\.\nX = 1\.\nX = 2\.\n\?- $/);
+    });
+  });
+
+  test('every kept image that cannot be taken up gets the same message', async () => {
+    await withPage(singleFile, async (tab) => {
+      await typeLine(tab, 'assert(k(1)).');
+      await tab.waitFor(isKept);
+      const good = await tab.evaluate(`localStorage.getItem('${KEPT_KEY}')`);
+      const bytes = Buffer.from(good, 'base64');
+      const KEPT = [
+        ['no base64', 'not*base64'],
+        ['empty', ''],
+        ['shorter than a packed image', 'AAAA'],
+        ['cut inside a record', bytes.subarray(0, 12).toString('base64')],
+        ['another version', Buffer.concat([Buffer.from([bytes[0] ^ 1]), bytes.subarray(1)]).toString('base64')],
+      ];
+      for (const [name, text] of KEPT) {
+        await tab.evaluate(`localStorage.setItem('${KEPT_KEY}', ${JSON.stringify(text)})`);
+        // Left as it is when the page is left, so that the reload finds it.
+        await tab.evaluate(`Storage.prototype.setItem = Storage.prototype.removeItem = () => {}`);
+        await tab.reload();
+        await settled(tab);
+        assert.match(await tab.evaluate(statusText), KEPT_REFUSED, name);
+        assert.match(await typeLine(tab, 'k(X).'), /\?- k\(X\)\.\nfalse\.\n\?- $/, name);
+      }
+    });
+  });
+});
+
+describe('The console after a reload', inBrowser(4 * TIMEOUT_MS), () => {
+  test('a reload shows what the console showed before the new prompt; Clear and Restart empty it', async () => {
+    await withPage(singleFile, async (tab) => {
+      await typeLine(tab, 'parent(X, Y).');
+      await typeLine(tab, 'writeln(hello), assert(seen).');
+      const before = await reloaded(tab);
+      assert.ok(before.startsWith(BANNER + PARENTS), before);
+      await tab.evaluate(`document.getElementById('clear').click()`);
+      assert.equal(await tab.evaluate(shownText), '?- ');
+      assert.match(await typeLine(tab, 'seen.'), /^\?- seen\.\ntrue\.\n\?- $/);
+      assert.equal(await reloaded(tab), '?- seen.\ntrue.\n?- ');
+      await restart(tab);
+      assert.equal(await tab.evaluate(shownText), `${BANNER}?- `);
+    });
+  });
+
+  test('of a console fuller than the page keeps, the newest 100 000 characters come back', async () => {
+    // 3^9 lines of 20 characters: 393 660 in all.
+    const inner = Array.from({ length: 9 }, (_, i) => `parent(C${i}, D${i})`).join(', ');
+    await withPage(singleFile, async (tab) => {
+      await typeLine(tab, `${inner}, writeln('0123456789abcdefghi'), fail.`);
+      const before = await tab.evaluate(shownText);
+      await tab.reload();
+      const after = await tab.waitFor(`${shownText}.endsWith('${BANNER.trim()}\\n?- ') &&
+        !document.getElementById('restart').disabled && ${shownText}`);
+      assert.equal(after, `${before.slice(-100000)}\n${BANNER}?- `);
+    });
+  });
+});
+
+// Faults of the page's script that once passed every test.
+describe('The typed lines and the console, in detail', inBrowser(4 * TIMEOUT_MS), () => {
+  test('Up, then Down back to the bottom, gives back the line being typed; a line entered twice is recalled once', async () => {
+    await withPage(singleFile, async (tab) => {
+      await typeLine(tab, 'parent(john, X).');
+      await typeLine(tab, 'true.');
+      await typeLine(tab, 'true.');
+      await tab.typeText('parent(ma');
+      await tab.press('ArrowUp');
+      assert.equal(await tab.evaluate(lineValue), 'true.');
+      await tab.press('ArrowUp');
+      assert.equal(await tab.evaluate(lineValue), 'parent(john, X).');
+      await tab.press('ArrowDown');
+      await tab.press('ArrowDown');
+      assert.equal(await tab.evaluate(lineValue), 'parent(ma');
+    });
+  });
+
+  test("a link's queries after halt. do not run in the session Restart starts", async () => {
+    await withPage(`${singleFile}?q=halt.&q=assert(after).&q=writeln(ran).`, async (tab) => {
+      await tab.waitFor(`${statusText}.includes('exit code 0')`);
+      await restart(tab);
+      assert.equal(await tab.evaluate(shownText), `${BANNER}?- `);
+      assert.match(await typeLine(tab, 'after.'), /^[^]*\?- after\.\nfalse\.\n\?- $/);
+    });
+  });
+
+  test('a CR that ends one piece of output and the LF that starts the next make one line end', async () => {
+    await withPage(singleFile, async (tab) => {
+      await settled(tab);
+      await tab.evaluate(`showWritten(new TextEncoder().encode('one\\r'));
+        showWritten(new TextEncoder().encode('\\ntwo\\r\\n'))`);
+      assert.ok((await tab.evaluate(shownText)).endsWith('?- one\ntwo\n'));
+    });
+  });
 });
 
 // The plain page, from a server on the loopback address: the page fetches

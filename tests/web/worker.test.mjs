@@ -131,9 +131,10 @@ describe('the page worker', { timeout: 4 * TIMEOUT_MS }, () => {
       image = keepImage(await small.ask(message), image);
     }
     const deep = DEEPEST_GOALS.find((goals) => goals.name === 'two thousand goals');
-    const stopped = await small.ask({ line: `assert(kept(2)), ${deep.lines[0]}` });
+    const stopped = await small.ask({ line: `write(before), assert(kept(2)), ${deep.lines[0]}` });
     image = keepImage(stopped, image);
     assert.deepEqual(answerOf(stopped), { done: true, stackRanOut: true });
+    assert.equal(outputOf(stopped), 'before', 'what it wrote before its stack ran out');
 
     const fresh = started();
     const resumed = await fresh.ask({ resume: { image, how: 'prompted', midLine: false } });
