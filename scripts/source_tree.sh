@@ -27,6 +27,6 @@ expect_source_tree_as() {  # expect_source_tree_as STATE
   now=$(source_tree_state)
   [ "$now" = "$1" ] && return 0
   echo "the run changed the source tree (tests must write into build folders only):" >&2
-  diff <(echo "$1") <(echo "$now") | sed -n 's/^[<>] /  /p' >&2
+  diff <(echo "$1") <(echo "$now") | sed -n 's/^[<>] \(..*\)/  \1/p' >&2
   return 1
 }
