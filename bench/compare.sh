@@ -7,7 +7,10 @@
 #                                       INSTALL=1 to install the references,
 #                                       BEFORE=DIR to add the prolog_runtime
 #                                       of another build (the code before a
-#                                       change), measured in the same rounds
+#                                       change), measured in the same rounds,
+#                                       RUNTIME=FILE to time that program as
+#                                       prolog_runtime (e.g. the one a package
+#                                       installs) instead of BUILD_DIR's
 # The driver and the program it runs share one CPU (PIN_CPU, the last one
 # unless set; empty for none): a round trip is then a switch on that CPU,
 # not the wake-up of an idle one, whose latency on a virtual machine varies
@@ -52,13 +55,13 @@ done
 declare -A command dialect native title
 columns=(floor prolog_runtime gathered)
 command[floor]=$tools/prompt_echo
-command[prolog_runtime]=$build/prolog_runtime/prolog_runtime
+command[prolog_runtime]=${RUNTIME:-$build/prolog_runtime/prolog_runtime}
 command[gathered]=$tools/prolog_runtime_gathered
 dialect[floor]=ours
 dialect[prolog_runtime]=ours
 dialect[gathered]=ours
 title[floor]="floor"
-title[prolog_runtime]="prolog_runtime"
+title[prolog_runtime]="prolog_runtime${RUNTIME:+ ($RUNTIME)}"
 title[gathered]="prolog_runtime, output gathered (experiment)"
 if [ -n "${BEFORE:-}" ]; then
   columns+=(before)

@@ -44,5 +44,20 @@ endif()
 # there, and reads the terminal's own line input when it is not.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS libedit2)
 
+# A release build's packages are reproducible (cmake/release_build.cmake):
+# CPack takes its time stamps from SOURCE_DATE_EPOCH, set here to the last
+# commit's time unless the environment sets it, and rewrites its archives
+# in a fixed order once they are made.
+if(RELEASE_BUILD AND NOT RELEASE_SOURCE_DATE_EPOCH STREQUAL "")
+  set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_BINARY_DIR}/cpack_source_date.cmake)
+  file(CONFIGURE OUTPUT ${CPACK_PROJECT_CONFIG_FILE} @ONLY CONTENT [[
+if(NOT DEFINED ENV{SOURCE_DATE_EPOCH})
+  set(ENV{SOURCE_DATE_EPOCH} @RELEASE_SOURCE_DATE_EPOCH@)
+endif()
+]])
+  set(CPACK_POST_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/reproducible_package.cmake)
+  set(CPACK_REPRODUCIBLE_ARCHIVE ${PROJECT_SOURCE_DIR}/scripts/reproducible_archive.sh)
+endif()
+
 include(CPack)
 include(cmake/msi.cmake)

@@ -103,9 +103,14 @@ FUZZ_PACKAGES=(clang libclang-rt-14-dev llvm-14)
 # build it, markdown-it to render the guides its help opens, Chromium to
 # test it in, g++ for the transcripts' export tool.
 WEB_PACKAGES=(emscripten nodejs node-markdown-it chromium ninja-build cmake g++)
-# The release packages (scripts/package.sh): dpkg-shlibdeps works out the
-# Debian package's dependencies.
-PACKAGE_PACKAGES=(dpkg-dev)
+# The release packages of Linux (scripts/package.sh): the release build of
+# the three programs, which needs neither GoogleTest nor Google Benchmark;
+# dpkg-shlibdeps works out the Debian package's dependencies; git gives
+# the last commit's time, which every time stamp in a package takes.
+RELEASE_PACKAGES=("${RUNTIME_PACKAGES[@]}" qtbase5-dev libqt5sql5-sqlite dpkg-dev git)
+# Rewriting the zips with their members in a fixed order
+# (scripts/reproducible_archive.sh).
+ARCHIVE_PACKAGES=(zip git)
 # The Windows installers (scripts/msi.sh): wixl makes them from WiX source.
 MSI_PACKAGES=(wixl)
 # The checks of the release packages (tests/packages/check_packages.sh):

@@ -5,6 +5,10 @@
 # between a fresh checkout and the prompt; scripts/test.sh builds
 # everything in build/.
 set -euo pipefail
+USAGE="usage: run.sh [--help]"
+HELP="Installs what is missing, builds prolog_runtime alone in build-runtime/ and starts it."
+. "$(dirname "$0")/usage.sh"
+take_no_arguments "$@"
 cd "$(dirname "$0")/.."
 . scripts/deps.sh
 install_missing "${RUNTIME_PACKAGES[@]}"

@@ -8,6 +8,18 @@
 # puppeteer-core), with axe-core checking its accessibility.
 #   bash scripts/web.sh [--no-tests]
 set -euo pipefail
+USAGE="usage: web.sh [--help] [--no-tests]"
+HELP="Installs what is missing, builds the web page into build-web/ and runs its tests
+under node and in headless Chromium; --no-tests builds it only."
+. "$(dirname "$0")/usage.sh"
+run_tests=yes
+case ${1:-} in
+  "") ;;
+  --no-tests) run_tests=no ;;
+  -h | --help) show_usage_and_exit ;;
+  *) refuse_argument "$1" ;;
+esac
+[ $# -le 1 ] || refuse_argument "$2"
 cd "$(dirname "$0")/.."
 . scripts/deps.sh
 . scripts/cmake_build.sh
@@ -19,9 +31,9 @@ install_missing "${WEB_PACKAGES[@]}"
 export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
 
 cmake_build build-web -DCMAKE_TOOLCHAIN_FILE=/usr/share/emscripten/cmake/Modules/Platform/Emscripten.cmake \
-  -DCMAKE_BUILD_TYPE=Release -DWARNINGS_AS_ERRORS=ON
+  -DCMAKE_BUILD_TYPE=Release -DWARNINGS_AS_ERRORS=ON -DRELEASE_BUILD=ON
 ls -l build-web/index.html build-web/site
-[ "${1:-}" = --no-tests ] && exit 0
+[ "$run_tests" = yes ] || exit 0
 
 # The transcript cases for the module's tests, as tests/transcripts' reader
 # reads them: its export tool, built with the host's compiler (this build

@@ -24,17 +24,22 @@
 # choose_32bit_route). One line says which route ran, and how long each
 # build's tests took.
 set -euo pipefail
+USAGE="usage: windows.sh [--help] [win32|win64]"
+HELP="Installs what is missing, builds the Windows programs in build-win32/ and build-win64/
+(or the one width named) and runs the native test list against them under wine."
+. "$(dirname "$0")/usage.sh"
+case ${1:-} in
+  "") widths=(32 64) ;;
+  win32) widths=(32) ;;
+  win64) widths=(64) ;;
+  -h | --help) show_usage_and_exit ;;
+  *) refuse_argument "$1" ;;
+esac
+[ $# -le 1 ] || refuse_argument "$2"
 cd "$(dirname "$0")/.."
 . scripts/deps.sh
 . scripts/cmake_build.sh
 . scripts/wine.sh
-
-case ${1:-both} in
-  win32) widths=(32) ;;
-  win64) widths=(64) ;;
-  both) widths=(32 64) ;;
-  *) echo "usage: $0 [win32|win64]" >&2; exit 2 ;;
-esac
 install_missing "${BUILD_PACKAGES[@]}" "${WINDOWS_BUILD_PACKAGES[@]}" \
   "${WINE64_PACKAGES[@]}" "${WINE_DISPLAY_PACKAGES[@]}" "${PROBE_32BIT_PACKAGES[@]}"
 

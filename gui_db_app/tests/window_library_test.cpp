@@ -254,6 +254,27 @@ TEST_F(GuiDbAppOnWindowLibrary, RunCutShortKeepsOnlyWhatWasCommitted) {
   }
 }
 
+// The program leaves the console quiet: Qt's own warnings, such as the one
+// for a session without XDG_RUNTIME_DIR and the offscreen platform's note
+// on size hints, go to the debug pane as "qt: " lines instead.
+TEST_F(GuiDbAppOnWindowLibrary, QtsOwnWarningsGoToTheDebugPaneNotTheConsole) {
+  if (test_support::programs_are_launched()) GTEST_SKIP() << "Qt's warnings: Qt only";
+  Launch launch = with_default_library("gui_db_app");
+  launch.environment = {"QT_QPA_PLATFORM=offscreen", "ORVEX_AUTOCLOSE_MS=300",
+                        "ORVEX_REPORT=report.txt", "XDG_RUNTIME_DIR="};
+  test_support::RunResult run = test_support::run_keeping_errors(
+      launch.command, "", launch.environment, work_.path());
+  EXPECT_EQ(describe(run.status), "exit 0");
+  EXPECT_EQ(run.output, "");
+  EXPECT_EQ(run.errors, "");
+  std::string report = read_file(work_.file("report.txt"));
+  for (const char* line : {"\nqt: QStandardPaths: XDG_RUNTIME_DIR not set, defaulting to '",
+                           "\nqt: This plugin does not support propagateSizeHints()\n"}) {
+    SCOPED_TRACE(line);
+    EXPECT_NE(report.find(line), std::string::npos) << report;
+  }
+}
+
 // A display number that no X server serves here: its socket is missing.
 std::string dead_display() {
   for (int number = 4711; number < 4800; ++number) {

@@ -6,6 +6,7 @@
 #include "gui.h"
 #include "main_window.h"
 #include "platform_probe.h"
+#include "qt_messages.h"
 
 namespace orvex::qt {
 
@@ -24,13 +25,18 @@ std::string bytes_of(const QString& text) {
   return text.toLocal8Bit().toStdString();
 }
 
-// Declared so that the window goes before the application.
+// Declared so that the window goes before the application. Qt's own
+// messages go to the window's debug pane (qt_messages.h), from before the
+// application starts until the window goes.
 class QtGui final : public orvex::Gui {
  public:
   explicit QtGui(const std::string& title)
-      : application_(std::make_unique<QApplication>(application_argc,
-                                                    application_argv)),
-        window_(std::make_unique<MainWindow>(text_of(title))) {}
+      : application_((keep_qt_messages_off_the_console(),
+                      std::make_unique<QApplication>(application_argc, application_argv))),
+        window_(std::make_unique<MainWindow>(text_of(title))) {
+    show_qt_messages_in(window_.get());
+  }
+  ~QtGui() override { show_qt_messages_in(nullptr); }
 
   void set_debug_visible(bool visible) override {
     window_->set_debug_visible(visible);

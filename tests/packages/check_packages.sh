@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Unpacks each release package that scripts/package.sh made and runs what
 # is inside, as a user would after unpacking it:
-#   .tar.gz  the programs run from the unpacked folder
+#   .tar.gz  every member owned by root, the programs run from the
+#            unpacked folder
 #   .deb     control data (name, version, the Qt and SQLite driver
 #            packages among the dependencies), no error or warning from
-#            lintian, a manual page for every program and a changelog of
+#            lintian and no hardening tag among its notes, a manual page for every program and a changelog of
 #            the package's version, then the programs run from the tree
 #            `dpkg-deb -x` unpacks
 #   -web.zip the web page (check_web_zip.sh): a zip that unzip opens,
@@ -38,6 +39,8 @@ trap 'rm -rf "$scratch"' EXIT
 
 echo "=== $name-$version-Linux.tar.gz"
 tarball=$(only_match "Linux archive" "$dist/$name-$version-Linux.tar.gz")
+owners=$(tar -tvzf "$tarball" | awk '$2 != "0/0" { print $NF }')
+[ -z "$owners" ] || { echo "members of $tarball not owned by root: $owners" >&2; exit 1; }
 mkdir "$scratch/tgz"
 tar -xzf "$tarball" -C "$scratch/tgz"
 root=$scratch/tgz/$name-$version-Linux
@@ -61,7 +64,13 @@ for needed in libqt5widgets5 libqt5sql5 libqt5sql5-sqlite; do
     exit 1
   }
 done
-lintian --fail-on error,warning "$deb"
+# No error or warning, and, with the notes shown too, no hardening tag:
+# the programs are built with Debian's hardening flags.
+lintian -I --fail-on error,warning "$deb" | tee "$scratch/lintian"
+if grep -E 'hardening|binary-has-unneeded-section' "$scratch/lintian"; then
+  echo "lintian finds the package's programs not hardened as Debian builds them" >&2
+  exit 1
+fi
 dpkg-deb -x "$deb" "$scratch/deb"
 expect_files "$scratch/deb" usr/bin/prolog_runtime usr/bin/console_demo \
   usr/bin/gui_db_app "usr/share/doc/$name/README.md"

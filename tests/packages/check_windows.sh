@@ -4,7 +4,7 @@
 #         build's format; with a LAUNCHER they also run in a wine prefix of
 #         their own: the runtime's transcripts and console_demo's program
 #         tests, and gui_db_app, which opens its window on a virtual display
-#         where the Windows build (beside BUILD_DIR) made the Win32
+#         where the Windows release build (beside BUILD_DIR) made the Win32
 #         orvexqt5.dll, else logs its calls on the recording one
 #   .msi  its tables read (check_msi.sh), and those of a newer installer
 #         msi.sh makes of the same files; with a LAUNCHER also installed,
@@ -40,7 +40,7 @@ WINE_DESKTOP_SIZE=1024x768
 # format; with a launcher they also run.
 check_zip() {
   local zip root file desktop=""
-  if [ -e "$(dirname "$build")/build-win$bits/orvexqt5/win32/orvexqt5.dll" ]; then
+  if [ -e "$(dirname "$build")/build-release-win$bits/orvexqt5/win32/orvexqt5.dll" ]; then
     desktop=$WINE_DESKTOP_SIZE
   fi
   echo "=== $name-$version-win$bits.zip"

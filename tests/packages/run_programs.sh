@@ -39,7 +39,8 @@ expect_no_test_builds() {  # expect_no_test_builds DIR
 
 # The runtime's transcripts and console_demo's program tests, run against
 # the programs in BIN (through LAUNCHER, e.g. wine, when given), and run
-# natively the guides' examples too. FILTER narrows the transcripts (gtest
+# natively the guides' examples and the libraries the runtime needs at
+# start (the C library alone) too. FILTER narrows the transcripts (gtest
 # syntax).
 run_test_lists() {  # run_test_lists BUILD BIN [LAUNCHER SUFFIX FILTER]
   local build=$1 bin=$2 launcher=${3:-} suffix=${4:-} filter=${5:-*}
@@ -51,6 +52,7 @@ run_test_lists() {  # run_test_lists BUILD BIN [LAUNCHER SUFFIX FILTER]
     --gtest_brief=1 --gtest_filter='ConsoleDemoProgram.*'
   if [ -z "$launcher" ]; then
     env "${place[@]}" "$build/tests/docs/doc_examples_test" --gtest_brief=1
+    env "${place[@]}" "$build/tests/startup/needed_libraries_test" --gtest_brief=1
   fi
 }
 

@@ -4,7 +4,7 @@
 // console error or warning, exception or log error of the page or its
 // worker fails the test it happens in.
 import assert from 'node:assert/strict';
-import { readFileSync, writeFileSync } from 'node:fs';
+import { mkdirSync, readFileSync, writeFileSync } from 'node:fs';
 import http from 'node:http';
 import path from 'node:path';
 import { createDeflateRaw, deflateRawSync, inflateRawSync } from 'node:zlib';
@@ -516,14 +516,15 @@ describe('For every visitor', inBrowser(6 * TIMEOUT_MS), () => {
   });
 
   for (const { name, viewport, picture } of SIZES) {
-    test(`an accessibility engine finds no violation at ${viewport.width}x${viewport.height} (${name}), pictured in docs/${picture}`, async (t) => {
+    test(`an accessibility engine finds no violation at ${viewport.width}x${viewport.height} (${name}), pictured in artifacts/${picture}`, async (t) => {
       await withPage(singleFile, async (tab) => {
         await settled(tab);
         await typeLine(tab, 'parent(X, Y).');
         await typeLine(tab, 'assert(parent(anna, bob)), ancestor(X, bob).');
         assert.equal(await tab.evaluate(`document.getElementById('output').getAttribute('role')`), 'log',
           'answers are announced');
-        writeFileSync(path.join(source, 'docs', picture), await tab.screenshot());
+        mkdirSync(path.join(buildDir, 'artifacts'), { recursive: true });
+        writeFileSync(path.join(buildDir, 'artifacts', picture), await tab.screenshot());
         if (AXE_MISSING) {
           t.skip(`skipped the accessibility engine: ${AXE_MISSING}`);
           return;
