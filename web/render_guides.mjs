@@ -54,6 +54,7 @@ for (const guide of guides) {
 <meta charset="utf-8">
 <meta name="viewport" content="width=device-width, initial-scale=1">
 <title>${title}</title>
+<link rel="icon" href="data:,">
 <style>
 ${style}</style>
 </head>
