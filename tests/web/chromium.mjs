@@ -3,8 +3,10 @@
 // tests/web/node_modules: a page opened in a tab of its own, and every
 // console error or warning, thrown exception and log entry of the page and
 // its workers gathered as a problem. BROWSER_MISSING says why the browser
-// cannot be driven, if so.
-import { mkdtempSync, rmSync } from 'node:fs';
+// cannot be driven, if so. With PAGE_COVERAGE set to a folder, each tab
+// records which of its page's script text ran, and leaves that there as a
+// file when it closes (tests/web/page_coverage.mjs reads them).
+import { mkdtempSync, rmSync, writeFileSync } from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 
@@ -33,6 +35,9 @@ const FLAGS = ['--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-ru
 // The console messages and log entries that are problems (puppeteer gives
 // a log entry's level as a console message's type).
 const PROBLEM_TYPES = new Set(['error', 'warn', 'assert']);
+
+const COVERAGE_DIR = process.env.PAGE_COVERAGE ?? '';
+let coverageFiles = 0;
 
 export async function launchChromium() {
   const profile = mkdtempSync(path.join(os.tmpdir(), 'chromium-profile-'));
@@ -72,6 +77,7 @@ class Browser {
       await page.setViewport({ width, height, isMobile: mobile, hasTouch: mobile });
     }
     if (beforeLoad) await page.evaluateOnNewDocument(beforeLoad);
+    if (COVERAGE_DIR) await page.coverage.startJSCoverage({ resetOnNavigation: false });
     await page.goto(url, { timeout: loadMs });
     return tab;
   }
@@ -132,7 +138,12 @@ class Tab {
     return this.page.screenshot({ type: 'png' });
   }
 
-  close() {
-    return this.page.close();
+  async close() {
+    if (COVERAGE_DIR) {
+      const ran = await this.page.coverage.stopJSCoverage();
+      const file = path.join(COVERAGE_DIR, `tab-${process.pid}-${++coverageFiles}.json`);
+      writeFileSync(file, JSON.stringify(ran.map(({ url, text, ranges }) => ({ url, text, ranges }))));
+    }
+    await this.page.close();
   }
 }

@@ -896,3 +896,53 @@ describe('Notes', inBrowser(4 * TIMEOUT_MS), () => {
     });
   });
 });
+
+// Paths a person meets rarely, which no test above reached (as
+// tests/web/page_coverage.mjs showed).
+describe('Rarer paths', inBrowser(4 * TIMEOUT_MS), () => {
+  test("a line deeper than the browser's stack is stopped there, and the session goes on with its facts", async () => {
+    await withPage(singleFile, async (tab) => {
+      await typeLine(tab, 'assert(kept(1)).');
+      // 4094 lists nested in one line: more than Chromium's stack takes.
+      await paste(tab, `${'['.repeat(4094)}\\n`);
+      await tab.waitFor(`${shownText}.endsWith('stopped: the query went deeper than this browser allows\\n?- ') &&
+        !document.getElementById('restart').disabled`, 60000);
+      assert.match(await tab.evaluate(statusText), /^That query went deeper than this browser lets a page go/);
+      assert.match(await typeLine(tab, 'kept(X).'), /\?- kept\(X\)\.\nX = 1\.\n\?- $/);
+    });
+  });
+
+  test('the notes shown come back as notes after a reload', async () => {
+    await withPage(singleFile, async (tab) => {
+      await typeLine(tab, 'help.');
+      await tab.waitFor(`localStorage.getItem('prolog_runtime.session.console')?.includes('help is a predicate')`);
+      await tab.reload();
+      await settled(tab);
+      const notes = await tab.evaluate(`[...document.querySelectorAll('#output .note')].map((note) => note.textContent)`);
+      assert.equal(notes.length, 1);
+      assert.match(notes[0], /^prolog_runtime: help is a predicate of standard Prolog/);
+      assert.ok(!(await tab.evaluate(shownText)).includes('help is a predicate'));
+    });
+  });
+
+  test('a click on the console puts the focus in the line', async () => {
+    await withPage(singleFile, async (tab) => {
+      await settled(tab);
+      await tab.evaluate(`document.getElementById('restart').focus()`);
+      await tab.page.click('#console');
+      assert.equal(await tab.evaluate('document.activeElement.id'), 'line');
+    });
+  });
+
+  test('Copy link shows the link to copy when the clipboard refuses it', async () => {
+    const refusing = `Object.defineProperty(navigator, 'clipboard',
+      { value: { writeText: () => Promise.reject(new Error('not allowed')) } });`;
+    await withPage(singleFile, async (tab) => {
+      await typeLine(tab, 'assert(n(1)).');
+      await tab.evaluate(`document.getElementById('copy-link').click()`);
+      await tab.waitFor(`${statusText}.startsWith('Copy the link below')`);
+      assert.deepEqual(await tab.evaluate(`[document.getElementById('link').hidden,
+        /[?]s=/.test(document.getElementById('link').value)]`), [false, true]);
+    }, { beforeLoad: refusing });
+  });
+});
