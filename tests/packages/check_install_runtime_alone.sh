@@ -27,14 +27,16 @@ share/lintian/overrides/veduv-programs" ] || {
 [ -f "$scratch/prefix/share/doc/veduv-programs/README.md" ] ||
   { echo "the README was not installed" >&2; exit 1; }
 # The runtime reads one line per read: each line is written once the one
-# before it was answered.
+# before it was answered. Its process id is taken at once: bash unsets
+# runtime_PID as soon as the program has ended, which halt. makes quick.
 coproc runtime { "$scratch/prefix/bin/prolog_runtime"; }
+runtime_pid=$runtime_PID
 IFS= read -r -t 60 banner <&"${runtime[0]}" || true
 printf 'parent(john, X).\n' >&"${runtime[1]}"
 IFS= read -r -t 60 answer <&"${runtime[0]}" || true
 printf 'halt.\n' >&"${runtime[1]}"
 status=0
-wait "$runtime_PID" || status=$?
+wait "$runtime_pid" || status=$?
 [ "${answer%$'\r'}" = "?- X = mary." ] && [ "$status" = 0 ] ||
   { echo "the installed runtime answered '$banner', '$answer', exit $status" >&2; exit 1; }
 echo "the runtime's build alone installs the runtime, which answers, and the guides"
