@@ -63,13 +63,16 @@ check_msi_tables() {  # check_msi_tables MSI BITS ZIP_ROOT
 # The installed runtime, typed at line by line: the banner, one query and
 # its answer, then halt and exit code 0.
 expect_runtime_answers() {  # expect_runtime_answers LAUNCHER PROGRAM
-  local banner answer status=0
+  local banner answer status=0 pid
+  # The process id is taken at once: bash unsets runtime_PID as soon as
+  # the program has ended.
   coproc runtime { "$1" "$2"; }
+  pid=$runtime_PID
   IFS= read -r -t 60 banner <&"${runtime[0]}" || true
   printf 'parent(john, X).\n' >&"${runtime[1]}"
   IFS= read -r -t 60 answer <&"${runtime[0]}" || true
   printf 'halt.\n' >&"${runtime[1]}"
-  wait "$runtime_PID" || status=$?
+  wait "$pid" || status=$?
   [ "$banner" = $'Interactive PROLOG runtime\r' ] && [ "$answer" = $'?- X = mary.\r' ] &&
     [ "$status" -eq 0 ] ||
     fail "the installed runtime wrote '$banner', '$answer' and ended with $status"
