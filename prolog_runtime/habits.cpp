@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "note_text.h"
+#include "text_bytes.h"
 
 namespace prolog {
 
@@ -100,13 +101,6 @@ bool is_one_of(const char* names, const char* name) {
 // Names that take no argument here, but one in standard Prolog.
 constexpr const char* WITHOUT_ARGUMENT = "halt quit";
 
-inline bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
-inline bool is_digit(char c) { return c >= '0' && c <= '9'; }
-inline bool is_upper(char c) { return (c >= 'A' && c <= 'Z') || c == '_'; }
-inline bool is_name_byte(char c) {
-  return is_digit(c) || is_upper(c) || (c >= 'a' && c <= 'z');
-}
-
 void write_advice(Habit habit) {
   Note note;
   note.add(ADVICE[static_cast<int>(habit)]);
@@ -178,7 +172,7 @@ Seen scan(const char* line) {
       std::uint32_t after = end;
       while (is_blank(line[after])) ++after;
       if (end - at == 2 && std::strncmp(line + at, "is", 2) == 0) saw(Habit::ARITHMETIC);
-      if (is_upper(c) && line[after] == '(' && seen.capital_at == ~0u) {
+      if (starts_variable(c) && line[after] == '(' && seen.capital_at == ~0u) {
         seen.capital_at = at;
         seen.capital_length = end - at;
       }

@@ -4,12 +4,11 @@
 
 #include "platform.h"
 #include "runtime.h"
+#include "text_bytes.h"
 
 namespace prolog {
 
 namespace {
-
-inline bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
 // UTF-8: every byte but a continuation byte starts a character.
 inline bool starts_character(char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }

@@ -6,6 +6,7 @@
 #include "capacities.h"
 #include "habits.h"
 #include "note_text.h"
+#include "text_bytes.h"
 
 namespace prolog {
 
@@ -46,8 +47,6 @@ const char* expected_words(Expected expected) {
 }
 
 const char* input_line() { return runtime.arena.input_line; }
-
-inline bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
 bool at_line_end(std::uint32_t at) {
   const char* line = input_line();

@@ -4,6 +4,7 @@
 
 #include "atoms.h"
 #include "query_vars.h"
+#include "text_bytes.h"
 
 namespace prolog {
 
@@ -31,16 +32,6 @@ struct Reader {
   }
   CellRef fail(Expected expected) { return fail(expected, position); }
 };
-
-inline bool is_blank(char c) {
-  return c == ' ' || c == '\t' || c == '\r' || c == '\n';
-}
-inline bool is_digit(char c) { return c >= '0' && c <= '9'; }
-inline bool is_lower(char c) { return c >= 'a' && c <= 'z'; }
-inline bool is_upper(char c) { return c >= 'A' && c <= 'Z'; }
-inline bool is_name_byte(char c) {
-  return is_digit(c) || is_lower(c) || is_upper(c) || c == '_';
-}
 
 char skip_blanks(Reader& r) {
   while (is_blank(r.peek())) r.skip();
@@ -204,7 +195,7 @@ CellRef read_primary(Reader& r) {
   }
   if (c == '"' || c == '\'') return read_quoted(r, c);
   if (c == '-' || is_digit(c)) return read_integer(r);
-  if (is_upper(c) || c == '_') {
+  if (starts_variable(c)) {
     const std::uint32_t name_at = r.position;
     std::uint32_t length = read_name(r);
     CellRef variable = query_var(runtime.arena.token_buffer, length);
