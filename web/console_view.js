@@ -5,10 +5,20 @@
 // The bytes the runtime writes, shown with CR LF as line ends. A CR at the
 // end of one piece waits for the next, which may bring its LF; a CR at the
 // start of a line moves nothing, as on a terminal, and is not shown.
+//
+// What is shown goes into the console's output as it comes; once that
+// holds CHUNK_CHARS characters and ends a line, it is sealed into a block
+// of its own (a .chunk), which the browser lays out again only when it
+// changes: every text appended then costs the same, however long the
+// session, where one run of text of the whole session was laid out anew
+// on every frame.
+const CHUNK_CHARS = 4096;
 const screen = {
   decoder: new TextDecoder(),
   heldCR: false,
   chars: 0,
+  // The characters shown since the last chunk was sealed.
+  openChars: 0,
   atLineStart: true,
   // The output stands inside a line, as the runtime tells for a terminal:
   // its last byte was no line feed, and no typed line was echoed since.
@@ -26,19 +36,54 @@ function show(text, className) {
   }
   output.appendChild(node);
   screen.chars += text.length;
+  screen.openChars += text.length;
   screen.atLineStart = text.endsWith('\n');
-  while (screen.chars > MAX_SHOWN_CHARS) {
-    const oldest = output.firstChild;
-    const excess = screen.chars - MAX_SHOWN_CHARS;
-    if (oldest.textContent.length > excess) {
-      oldest.textContent = oldest.textContent.slice(excess);
-      screen.chars -= excess;
-    } else {
-      screen.chars -= oldest.textContent.length;
-      oldest.remove();
-    }
-  }
+  if (screen.atLineStart && className !== 'note' && screen.openChars >= CHUNK_CHARS) seal();
+  while (screen.chars > MAX_SHOWN_CHARS) dropOldest(screen.chars - MAX_SHOWN_CHARS);
   scrollToEnd();
+}
+
+const isChunk = (node) => node.classList?.contains('chunk') ?? false;
+
+// What was shown since the last chunk, sealed into one.
+function seal() {
+  const chunk = document.createElement('span');
+  chunk.className = 'chunk';
+  let first = output.lastChild;
+  while (first.previousSibling && !isChunk(first.previousSibling)) first = first.previousSibling;
+  const range = document.createRange();
+  range.setStartBefore(first);
+  range.setEndAfter(output.lastChild);
+  chunk.appendChild(range.extractContents());
+  output.appendChild(chunk);
+  screen.openChars = 0;
+}
+
+// Drops the oldest `excess` characters shown, or the oldest text shown if
+// that is shorter.
+function dropOldest(excess) {
+  const first = output.firstChild;
+  const oldest = isChunk(first) ? first.firstChild : first;
+  if (oldest.textContent.length > excess) {
+    oldest.textContent = oldest.textContent.slice(excess);
+    screen.chars -= excess;
+  } else {
+    screen.chars -= oldest.textContent.length;
+    oldest.remove();
+    if (!first.hasChildNodes()) first.remove();
+  }
+  screen.openChars = Math.min(screen.openChars, screen.chars);
+}
+
+// The texts shown (text nodes, and spans of a class), newest first.
+function* shownFromEnd() {
+  for (let node = output.lastChild; node; node = node.previousSibling) {
+    if (!isChunk(node)) {
+      yield node;
+      continue;
+    }
+    for (let inner = node.lastChild; inner; inner = inner.previousSibling) yield inner;
+  }
 }
 
 // Once a frame at most: reading the console's height lays the page out,
@@ -102,7 +147,8 @@ function showTyped(text) {
 function shownRuns(limit) {
   const runs = [];
   let chars = 0;
-  for (let node = output.lastChild; node && chars < limit; node = node.previousSibling) {
+  for (const node of shownFromEnd()) {
+    if (chars >= limit) break;
     const text = node.textContent.slice(-(limit - chars));
     runs.push([node.nodeType === Node.ELEMENT_NODE ? node.className : '', text]);
     chars += text.length;
@@ -132,6 +178,7 @@ function clearShown(keepLine) {
   const rest = keepLine ? text.slice(text.lastIndexOf('\n') + 1) : '';
   output.replaceChildren();
   screen.chars = 0;
+  screen.openChars = 0;
   screen.atLineStart = true;
   show(rest);
 }

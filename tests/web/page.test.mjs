@@ -27,9 +27,11 @@ const TIMEOUT_MS = 180000;
 // The console's text: what the program wrote and the lines typed, the
 // notes beside them left out, as the native program's standard output
 // holds it; and the same with each note shown as [[note]].
-const shownText = `[...document.getElementById('output').childNodes]
+const shownNodes = `[...document.getElementById('output').childNodes]
+  .flatMap((node) => (node.classList?.contains('chunk') ? [...node.childNodes] : [node]))`;
+const shownText = `${shownNodes}
   .filter((node) => !node.classList?.contains('note')).map((node) => node.textContent).join('')`;
-const markedText = `[...document.getElementById('output').childNodes]
+const markedText = `${shownNodes}
   .map((node) => (node.classList?.contains('note') ? '[[' + node.textContent + ']]' : node.textContent))
   .join('')`;
 const statusText = `document.getElementById('status').textContent`;
