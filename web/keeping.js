@@ -1,12 +1,17 @@
-// Keeping the session (page.js): saved in the browser after every query,
-// carried by a link, and taken up when the page opens. What the browser
+// Keeping the session (page.js): saved in the browser once the page is
+// idle after the queries, and as it is left or hidden, carried by a link, and taken up when the page opens. What the browser
 // refuses to keep is said at once, and tried again at the next change;
 // another tab of the page that changes the kept session is told of, and
 // the person chooses which session is kept.
 'use strict';
 
 const keeping = {
-  saveTimer: 0,  // a save due soon (saveSoon)
+  // A save is due: it runs once the page is idle, SAVE_DELAY_MS after the
+  // first answer not yet saved (saveSoon).
+  saveDue: false,
+  // The packed image the browser last kept (null: none, or not known),
+  // which a save leaves as it is.
+  keptPacked: null,
   // The browser refused the last save: the status line says so.
   refused: false,
   // A link whose session was refused leaves the kept one as it was, until
@@ -18,21 +23,35 @@ const keeping = {
 };
 
 // The session's packed image, null when there is nothing to take up (an
-// image all zero, or a session that ended).
+// image all zero, or a session that ended); packed again only once the
+// image has changed (session.packed).
 function packedSession() {
   if (!session.image || !session.layout || session.ended) return null;
-  const packed = SavedSession.pack(session.image, session.layout.signature);
-  return packed.length > EMPTY_PACKED_BYTES ? packed : null;
+  if (session.packed === undefined) {
+    const packed = SavedSession.pack(session.image, session.layout.signature);
+    session.packed = packed.length > EMPTY_PACKED_BYTES ? packed : null;
+  }
+  return session.packed;
 }
 
+// Saving waits off the path of the answers: one save, once the page is
+// idle after SAVE_DELAY_MS, covers every answer before it. Leaving the
+// page or hiding it saves at once, so no fact is lost to the wait.
+const whenIdle = globalThis.requestIdleCallback ?? ((callback) => setTimeout(callback, 0));
 function saveSoon() {
-  clearTimeout(keeping.saveTimer);
-  keeping.saveTimer = setTimeout(save, SAVE_DELAY_MS);
+  if (keeping.saveDue) return;
+  keeping.saveDue = true;
+  setTimeout(() => whenIdle(() => {
+    if (keeping.saveDue) save();
+  }), SAVE_DELAY_MS);
 }
 function save() {
-  clearTimeout(keeping.saveTimer);
+  keeping.saveDue = false;
   if (keeping.linkRefused || keeping.otherTab) return;
-  const kept = SavedSession.store(localStorage, packedSession(), typing.recall, shownRuns(MAX_KEPT_CHARS));
+  const packed = packedSession();
+  const kept = SavedSession.store(localStorage, packed, typing.recall, shownRuns(MAX_KEPT_CHARS),
+    packed !== null && packed === keeping.keptPacked);
+  keeping.keptPacked = kept ? packed : null;
   if (!kept) {
     keeping.refused = true;
     statusLine.textContent = NOT_KEPT;
@@ -42,6 +61,9 @@ function save() {
   }
 }
 addEventListener('pagehide', save);
+document.addEventListener('visibilitychange', () => {
+  if (document.visibilityState === 'hidden') save();
+});
 
 // A line the person entered here: from now on this tab's session is the
 // one kept, also after a refused link.
@@ -66,7 +88,7 @@ addEventListener('storage', (event) => {
   if (event.storageArea !== localStorage || !SavedSession.isImageKey(event.key)) return;
   if (event.newValue === SavedSession.keptText(packedSession())) return;
   keeping.otherTab = true;
-  clearTimeout(keeping.saveTimer);
+  keeping.keptPacked = null;
   otherTabChoice.hidden = false;
   statusLine.textContent = OTHER_TAB;
 });

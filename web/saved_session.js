@@ -16,7 +16,13 @@ const SavedSession = (() => {
   function pack(image, signature) {
     const stretches = [];
     let size = 8;
+    // Zeros are passed over a word at a time where the bytes are aligned.
+    const aligned = image.byteOffset % 4 === 0 ? new Uint32Array(image.buffer, image.byteOffset, image.length >> 2) : [];
     for (let at = 0; at < image.length;) {
+      if (at % 4 === 0 && aligned[at >> 2] === 0) {
+        at += 4;
+        continue;
+      }
       if (image[at] === 0) {
         ++at;
         continue;
@@ -218,12 +224,15 @@ const SavedSession = (() => {
   // Keeps the image (null: none), the recall list and the console's runs;
   // false when the browser would not keep them all (storage full, or not
   // allowed). An image it would not keep leaves the older one marked as
-  // behind, or, should even that mark not fit, none at all.
-  function store(storage, packed, recall, shown = []) {
+  // behind, or, should even that mark not fit, none at all. `imageKept`:
+  // the browser keeps `packed` already, which is left as it is.
+  function store(storage, packed, recall, shown = [], imageKept = false) {
     try {
-      if (packed) storage.setItem(STORAGE_KEY, keptText(packed));
-      else storage.removeItem(STORAGE_KEY);
-      storage.removeItem(BEHIND_KEY);
+      if (!imageKept) {
+        if (packed) storage.setItem(STORAGE_KEY, keptText(packed));
+        else storage.removeItem(STORAGE_KEY);
+        storage.removeItem(BEHIND_KEY);
+      }
     } catch {
       markBehind(storage);
       return false;

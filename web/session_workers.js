@@ -39,6 +39,8 @@ const session = {
   image: null,
   undo: [],
   lastLine: null,
+  // The image packed for keeping (keeping.js), undefined once it changed.
+  packed: undefined,
   // What the status line says should the runtime refuse the image taken up.
   refusal: '',
 };
@@ -128,6 +130,7 @@ function received(data) {
 function tookLayout(told) {
   session.layout = told;
   if (session.image?.length !== session.layout.imageBytes) session.image = new Uint8Array(session.layout.imageBytes);
+  session.packed = undefined;
   copyButton.disabled = false;
   layoutKnown(session.layout);
 }
@@ -137,6 +140,7 @@ function applyPatches(patches) {
     session.undo.push([at, session.image.slice(at, at + bytes.length)]);
     session.image.set(bytes, at);
   }
+  session.packed = undefined;
 }
 
 function answered(result) {
@@ -187,6 +191,7 @@ function broke(message) {
 function beginFresh(status) {
   session.ended = false;
   session.image = session.layout ? new Uint8Array(session.layout.imageBytes) : null;
+  session.packed = undefined;
   session.undo = [];
   session.lastLine = null;
   statusLine.textContent = status;
@@ -208,6 +213,7 @@ function startFresh(status) {
 function beginTakeUp(from, how, status, refused = '') {
   session.ended = false;
   session.image = from;
+  session.packed = undefined;
   if (how === 'opened') {
     session.undo = [];
     session.lastLine = null;
@@ -238,6 +244,7 @@ function restart() {
   typing.queued.length = 0;
   keeping.linkRefused = false;
   if (!keeping.otherTab) SavedSession.forget(localStorage);
+  keeping.keptPacked = null;
   clearShown(false);
   startFresh('');
 }

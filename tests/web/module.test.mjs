@@ -302,6 +302,13 @@ describe('saved sessions', GROUP_TIMEOUT, () => {
     assert.equal(SavedSession.store(storage, packed, ['a.', 'b.']), true);
     assert.deepEqual(SavedSession.loadImage(storage), packed);
     assert.deepEqual(SavedSession.loadRecall(storage), ['a.', 'b.']);
+    // An image the browser keeps already is not written again.
+    const written = [];
+    storage.setItem = (key, value) => written.push(key) && items.set(key, value);
+    assert.equal(SavedSession.store(storage, packed, ['a.', 'b.', 'd.'], [['', '?- ']], true), true);
+    assert.ok(!written.some((key) => SavedSession.isImageKey(key)), written.join());
+    assert.deepEqual(SavedSession.loadImage(storage), packed);
+    assert.deepEqual(SavedSession.loadRecall(storage), ['a.', 'b.', 'd.']);
     SavedSession.store(storage, null, ['c.']);
     assert.equal(SavedSession.loadImage(storage), null);
     assert.deepEqual(SavedSession.loadRecall(storage), ['c.']);

@@ -375,6 +375,32 @@ describe('Kept in the browser', inBrowser(10 * TIMEOUT_MS), () => {
     });
   });
 
+  // The page saves once it is idle after a query; here it is never idle,
+  // so only leaving the page saves: a reload still finds the newest facts.
+  test('a reload gives back exactly the newest facts while the save waits', async () => {
+    const neverIdle = 'window.requestIdleCallback = () => 0;';
+    await withPage(singleFile, async (tab) => {
+      await typeLine(tab, 'assert(likes(a, b)), assert(likes(c, d)).');
+      assert.equal(await tab.evaluate(`localStorage.length`), 0, 'saved before the page was idle');
+      await typeLine(tab, 'retract(likes(a, b)), assert(likes(e, f)).');
+      await reloaded(tab);
+      assert.match(await typeLine(tab, 'likes(X, Y).'), /\?- likes\(X, Y\)\.\nX = c, Y = d\.\nX = e, Y = f\.\n\?- $/);
+    }, { beforeLoad: neverIdle });
+  });
+
+  // Another tab finds every fact of a long run of queries without a reload
+  // of this one: the saves that waited for the page to be idle were made.
+  test('a long run of queries is saved, and another tab finds its every fact', async () => {
+    const facts = Array.from({ length: 150 }, (_, i) => `q=${encodeURIComponent(`assert(n(${i})).`)}`);
+    await withPage(`${singleFile}?${facts.join('&')}`, async (tab, open) => {
+      await tab.waitFor(`localStorage.getItem('prolog_runtime.session') !== null`, 60000);
+      await tab.waitFor(`${shownText}.endsWith('assert(n(149)).\\ntrue.\\n?- ')`, 60000);
+      await tab.waitFor(`!keeping.saveDue`, 60000);
+      const other = await open(singleFile);
+      assert.match(await typeLine(other, 'n(X), X >= 148.'), /\?- n\(X\), X >= 148\.\nX = 148\.\nX = 149\.\n\?- $/);
+    });
+  });
+
   test('Restart starts empty and clears what was kept', async () => {
     await withPage(singleFile, async (tab) => {
       await typeLine(tab, 'assert(likes(a, b)).');
