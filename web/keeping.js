@@ -37,7 +37,6 @@ function packedSession() {
 // Saving waits off the path of the answers: one save, once the page is
 // idle after SAVE_DELAY_MS, covers every answer before it. Leaving the
 // page or hiding it saves at once, so no fact is lost to the wait.
-const whenIdle = globalThis.requestIdleCallback ?? ((callback) => setTimeout(callback, 0));
 function saveSoon() {
   if (keeping.saveDue) return;
   keeping.saveDue = true;

@@ -1,7 +1,8 @@
 // The session and the workers that run it (page.js): one worker at a time
 // runs the runtime's module; the page hands it each line, takes what it
 // writes and the changes to what lasts, and ends it to stop a query,
-// taking the session up in a fresh worker from the page's copy.
+// taking the session up from the page's copy in a standby worker, started
+// ahead with the module running.
 'use strict';
 
 // The worker's source, and the module's bytes where the single-file page
@@ -70,6 +71,9 @@ function loaded() {
   consoleView.removeAttribute('aria-busy');
 }
 
+// Runs `callback` once the page is idle: after the frame being drawn.
+const whenIdle = globalThis.requestIdleCallback ?? ((callback) => setTimeout(callback, 0));
+
 // A worker given the module before anything else, and when that is done.
 function startedWorker() {
   const started = new Worker(source.url);
@@ -83,29 +87,33 @@ function startedWorker() {
   return { started, ready };
 }
 
-// A worker started ahead once a line has run a while, so that Stop need
-// not wait for one to start; quick lines leave the machine to themselves.
-const SPARE_AFTER_MS = 100;
 // The workers: whether the next is the first (which compiles the module),
-// the one started ahead, and the timer that starts it.
+// and the standby, started once the session waits for a line, off the
+// path of the answer. The standby rehearses a take-up from the image as
+// it stood, its output dropped (worker.js): the runtime's set-up and the
+// code of a take-up have run, so that Stop hands it the session and the
+// next prompt follows at once.
 const workers = {
   first: true,
-  spare: null,
-  spareTimer: 0,
+  standby: null,
 };
-function startSpare() {
-  workers.spare ??= startedWorker();
+function startStandby() {
+  if (workers.standby || session.ended || !session.image) return;
+  const standby = startedWorker();
+  const image = session.image;
+  standby.ready.then(() => standby.started.postMessage({ rehearse: image }));
+  workers.standby = standby;
 }
 
-// The worker of a fresh session: the spare one, or a new one. The old
-// one, if any, is ended and nothing more it sends is taken.
+// The worker of a fresh session: the standby, or a new one. The old one,
+// if any, is ended and nothing more it sends is taken.
 function newWorker() {
   if (session.worker) {
     session.worker.onmessage = null;
     session.worker.terminate();
   }
-  const { started, ready } = workers.spare ?? startedWorker();
-  workers.spare = null;
+  const { started, ready } = workers.standby ?? startedWorker();
+  workers.standby = null;
   started.onmessage = ({ data }) => received(data);
   started.onerror = (event) => broke(event.message);
   session.worker = started;
@@ -155,9 +163,9 @@ function answered(result) {
     statusLine.textContent = ENDINGS[result.exitCode] ?? `The session has ended (exit code ${result.exitCode}).`;
     typing.queued.length = 0;
   }
-  clearTimeout(workers.spareTimer);
   setBusy(false);
   saveSoon();
+  if (!workers.standby) whenIdle(startStandby);
   if (typing.queued.length > 0 && !session.ended) type(typing.queued.shift());
 }
 

@@ -16,7 +16,6 @@ function type(text) {
   session.lastLine = text;
   session.undo = [];
   send({ line: text }, true);
-  workers.spareTimer = setTimeout(startSpare, SPARE_AFTER_MS);
 }
 
 // A line entered, by Enter or by a line end in pasted text: recalled

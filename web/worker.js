@@ -6,6 +6,8 @@
 //   { resume: { image, how, midLine } }  a session taken up from a lasting
 //                                   image (prolog_session.js)
 //   { line }                        a typed line
+//   { rehearse: image }             a standby's rehearsal: a take-up from
+//                                   `image`, nothing of it sent
 // To the page:
 //   { compiled }          the module compiled, when it was given as bytes
 //                         or fetched
@@ -33,6 +35,8 @@ let used = 0;
 let changes = [];
 let notes = [];
 let sentAt = 0;
+// A rehearsal runs: what it writes and changes is dropped.
+let rehearsing = false;
 
 // What was written and changed goes out together, in one message: a page
 // that ends this worker mid-query holds a state the query passed through,
@@ -61,6 +65,7 @@ function send(ending = null) {
 }
 
 function write(bytes) {
+  if (rehearsing) return;
   if (used + bytes.length > written.length) {
     const larger = new Uint8Array(2 * (used + bytes.length));
     larger.set(written.subarray(0, used));
@@ -72,11 +77,13 @@ function write(bytes) {
 }
 
 function changed(patches) {
+  if (rehearsing) return;
   changes.push(...patches);
   poll();
 }
 
 function noted(text) {
+  if (rehearsing) return;
   notes.push([used, text]);
   poll();
 }
@@ -129,6 +136,18 @@ function answer(opened, data) {
   send({ done: true, ...result });
 }
 
+// A standby worker (session_workers.js) takes the session up once ahead,
+// from the image as it stood, so that the runtime's set-up and the code
+// of a take-up have run before the take-up it is kept for.
+function rehearse(opened, image) {
+  rehearsing = true;
+  try {
+    opened.resume(image, 'interrupted');
+  } finally {
+    rehearsing = false;
+  }
+}
+
 // The query stopped half done where the engine's stack ran out, with the
 // module's stack pointer left where it stood: this worker cannot go on,
 // and the page takes the session up in a fresh one from its image.
@@ -147,7 +166,9 @@ function open(module) {
 
 onmessage = ({ data }) => {
   session ??= instantiate(data).then(open);
-  if (data.start || data.resume || 'line' in data) {
+  if (data.rehearse) {
+    session.then((opened) => rehearse(opened, data.rehearse)).catch(failed);
+  } else if (data.start || data.resume || 'line' in data) {
     session.then((opened) => answer(opened, data)).catch(failed);
   } else {
     session.catch(failed);

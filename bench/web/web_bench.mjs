@@ -19,8 +19,20 @@
 //   browser context of its own), from the navigation start until the
 //   session is taken up at its first prompt (reload_min_ms, the fastest);
 //   empty_page_ms (no prefix): the load of an empty page from disk, the
-//   reference (medians of RUNS).
-import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+//   reference (medians of RUNS);
+// - typed_*: the same lines typed one by one into the single-file page's
+//   line, in a fresh browser context, each once the page waits for it,
+//   measured in the page: typed_answer_ms, the median query from Enter to
+//   its answer shown (the line ready for the next), typed_early_ms and
+//   typed_late_ms the same over the first and the last TYPED_PHASE
+//   queries, typed_frames_ms the whole session from each Enter to the
+//   first frame drawn after its answer (medians of RUNS);
+// - stop_ms: then, in the same tab, STOPS queries that never end, each
+//   stopped STOP_AFTER_MS after it was entered: from the click on Stop to
+//   the next prompt (the median of all);
+// - peak_mib: the peak resident memory of that tab's renderer process,
+//   its workers included, once the session and the stops are over.
+import { mkdtempSync, readdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { createRequire } from 'node:module';
 import os from 'node:os';
 import path from 'node:path';
@@ -85,13 +97,109 @@ async function reloadTime(browser, page) {
   }
 }
 
+// The renderer processes of `browser` (its profile is in their command
+// line), with their peak resident memory in KiB.
+function renderers(browser) {
+  const found = new Map();
+  for (const pid of readdirSync('/proc').filter((name) => /^\d+$/.test(name))) {
+    try {
+      const command = readFileSync(`/proc/${pid}/cmdline`, 'utf8');
+      if (!command.includes('--type=renderer') || !command.includes(browser.profile)) continue;
+      found.set(pid, Number(readFileSync(`/proc/${pid}/status`, 'utf8').match(/VmHWM:\s+(\d+)/)[1]));
+    } catch {
+      // A process that ended as it was read.
+    }
+  }
+  return found;
+}
+
+// Types each line into the page's line and waits for its answer, then for
+// the frame after it; returns both times for each line, in ms.
+const TYPED_DRIVER = `async (lines) => {
+  const line = document.getElementById('line');
+  const ready = () => new Promise((resolve) => {
+    const watch = new MutationObserver(() => {
+      if (line.readOnly) return;
+      watch.disconnect();
+      resolve(performance.now());
+    });
+    watch.observe(line, { attributes: true, attributeFilter: ['readonly'] });
+  });
+  const drawn = () => new Promise((resolve) => requestAnimationFrame(() => {
+    const channel = new MessageChannel();
+    channel.port1.onmessage = () => resolve(performance.now());
+    channel.port2.postMessage(null);
+  }));
+  const answers = [];
+  const frames = [];
+  for (const text of lines) {
+    const answered = ready();
+    const start = performance.now();
+    line.value = text;
+    line.dispatchEvent(new KeyboardEvent('keydown', { key: 'Enter', bubbles: true, cancelable: true }));
+    answers.push((await answered) - start);
+    frames.push((await drawn()) - start);
+  }
+  return { answers, frames };
+}`;
+// 3^30 tries: no machine ends it.
+const ENDLESS = Array.from({ length: 30 }, (_, i) => `parent(A${i}, B${i})`).join(', ') + ', fail.';
+const STOPS = 5;
+const STOP_AFTER_MS = 500;
+const STOP_DRIVER = `async (query) => {
+  const line = document.getElementById('line');
+  line.value = query;
+  line.dispatchEvent(new KeyboardEvent('keydown', { key: 'Enter', bubbles: true, cancelable: true }));
+  await new Promise((resolve) => setTimeout(resolve, ${STOP_AFTER_MS}));
+  const prompt = new Promise((resolve) => {
+    const watch = new MutationObserver(() => {
+      if (line.readOnly) return;
+      watch.disconnect();
+      resolve(performance.now());
+    });
+    watch.observe(line, { attributes: true, attributeFilter: ['readonly'] });
+  });
+  const start = performance.now();
+  document.getElementById('stop').click();
+  return (await prompt) - start;
+}`;
+const TYPED_PHASE = 50;
+
+// The typed session, then the stops, in a fresh context; then the peak
+// memory of the renderer that the tab added.
+async function typedSession(browser, page) {
+  const context = await browser.newContext();
+  const before = renderers(browser);
+  const tab = await browser.open(`file://${page}`, context);
+  try {
+    await tab.waitFor(`!document.getElementById('line').readOnly`, 60000);
+    const { answers, frames } = await tab.page.evaluate(`(${TYPED_DRIVER})(${JSON.stringify(lines)})`);
+    const stops = [];
+    for (let k = 0; k < STOPS; ++k) stops.push(await tab.page.evaluate(`(${STOP_DRIVER})(${JSON.stringify(ENDLESS)})`));
+    const added = [...renderers(browser)].filter(([pid]) => !before.has(pid)).map(([, kib]) => kib);
+    return {
+      answer: median(answers),
+      early: median(answers.slice(0, TYPED_PHASE)),
+      late: median(answers.slice(-TYPED_PHASE)),
+      frames: frames.reduce((sum, ms) => sum + ms, 0),
+      stops,
+      peak: Math.max(...added) / 1024,
+    };
+  } finally {
+    await tab.close();
+    await browser.disposeContext(context);
+  }
+}
+
 const scratch = mkdtempSync(path.join(os.tmpdir(), 'web-bench-'));
 const empty = path.join(scratch, 'empty.html');
 writeFileSync(empty, '<!DOCTYPE html><title>empty</title><p>empty</p>');
 const pages = sites.map((site) => path.resolve(site, '../index.html'));
 const link = (page) => `file://${page}?${lines.map((l) => `q=${encodeURIComponent(l)}`).join('&')}`;
 const last = answerMark(lines.length);
-const times = sites.map(() => ({ node: [], page: [], first: [], reload: [] }));
+const times = sites.map(() => ({
+  node: [], page: [], first: [], reload: [], answer: [], early: [], late: [], frames: [], stops: [], peak: [],
+}));
 const emptyTimes = [];
 
 // The modules first, on their own: no browser shares the machine with them.
@@ -116,6 +224,9 @@ try {
         `${last} !== undefined && ${last} - ${answerMark(0)}`, 60000));
       keep(times[k].first, await timeTab(browser, `file://${page}?q=parent(X%2C%20Y).`, answerMark(1)));
       keep(times[k].reload, await reloadTime(browser, page));
+      const typed = await typedSession(browser, page);
+      for (const key of ['answer', 'early', 'late', 'frames', 'peak']) keep(times[k][key], typed[key]);
+      if (run > 0) times[k].stops.push(...typed.stops);
     }
     keep(emptyTimes, await timeTab(browser, `file://${empty}`,
       `performance.getEntriesByType('navigation')[0].loadEventEnd`));
@@ -125,7 +236,7 @@ try {
   rmSync(scratch, { recursive: true, force: true });
 }
 
-for (const [k, { node, page, first, reload }] of times.entries()) {
+for (const [k, { node, page, first, reload, answer, early, late, frames, stops, peak }] of times.entries()) {
   console.log(`${k}.node_ms=${median(node).toFixed(2)}`);
   console.log(`${k}.node_min_ms=${Math.min(...node).toFixed(2)}`);
   console.log(`${k}.page_ms=${median(page).toFixed(2)}`);
@@ -135,5 +246,11 @@ for (const [k, { node, page, first, reload }] of times.entries()) {
   console.log(`${k}.first_answer_min_ms=${Math.min(...first).toFixed(2)}`);
   console.log(`${k}.reload_ms=${median(reload).toFixed(2)}`);
   console.log(`${k}.reload_min_ms=${Math.min(...reload).toFixed(2)}`);
+  console.log(`${k}.typed_answer_ms=${median(answer).toFixed(3)}`);
+  console.log(`${k}.typed_early_ms=${median(early).toFixed(3)}`);
+  console.log(`${k}.typed_late_ms=${median(late).toFixed(3)}`);
+  console.log(`${k}.typed_frames_ms=${median(frames).toFixed(1)}`);
+  console.log(`${k}.stop_ms=${median(stops).toFixed(2)}`);
+  console.log(`${k}.peak_mib=${median(peak).toFixed(1)}`);
 }
 console.log(`empty_page_ms=${median(emptyTimes).toFixed(2)}`);

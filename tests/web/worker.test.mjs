@@ -142,4 +142,22 @@ describe('the page worker', { timeout: 4 * TIMEOUT_MS }, () => {
     assert.equal(outputOf(resumed), '?- ');
     assert.equal(outputOf(await fresh.ask({ line: 'kept(X).' })), 'X = 1.\r\nX = 2.\r\n?- ');
   });
+
+  // A standby worker rehearses a take-up from an older image, then is
+  // handed the newest: only the second is seen, and only its facts stay.
+  test('a rehearsal sends nothing, and the take-up after it is as in a fresh worker', async () => {
+    const running = started();
+    let older = null;
+    for (const message of [{ start: true }, { line: 'assert(kept(1)).' }]) {
+      older = keepImage(await running.ask(message), older);
+    }
+    const newest = keepImage(await running.ask({ line: 'retract(kept(1)), assert(kept(2)).' }), older.slice());
+    const standby = started();
+    standby.post({ rehearse: older });
+    const resumed = await standby.ask({ resume: { image: newest, how: 'interrupted', midLine: true } });
+    assert.deepEqual(answerOf(resumed), { done: true, ended: false, exitCode: null, adopted: true });
+    assert.equal(outputOf(resumed), '\r\ninterrupted.\r\n?- ');
+    assert.deepEqual(resumed.filter((m) => !m.layout && !m.output && !m.done), [], 'nothing else');
+    assert.equal(outputOf(await standby.ask({ line: 'kept(X).' })), 'X = 2.\r\n?- ');
+  });
 });
