@@ -11,7 +11,11 @@
 #    session calls (web/native_session.cpp, the reference), by the module
 #    under node, by the page in Chromium (worker, messages, console), and by
 #    the native program through a pipe (session_driver), as a user runs it,
-#    the driver and the program sharing one CPU as in bench/compare.sh.
+#    the driver and the program sharing one CPU as in bench/compare.sh;
+#  - the same session typed into the page line by line: the median query to
+#    its answer shown, over all of them, the first 50 and the last 50, and
+#    the whole session to the frame drawn after each answer; then Stop, from
+#    the click to the next prompt, and the peak memory of the tab's renderer.
 # With --against REV, the page of that revision is built too (from
 # `git archive`, by its own scripts/web.sh, in build-web-against/) and
 # measured side by side with this one, their runs taking turns, and the
@@ -75,6 +79,14 @@ else
 fi
 echo
 
+declare -A TYPED_ROWS=(
+  [typed_answer_ms]="a query, Enter to its answer shown, ms"
+  [typed_early_ms]="the first 50 queries, each, ms"
+  [typed_late_ms]="the last 50 queries, each, ms"
+  [typed_frames_ms]="the whole session, each Enter to the frame after its answer, ms"
+  [stop_ms]="Stop, the click to the next prompt, ms"
+  [peak_mib]="the tab's renderer, peak resident memory, MiB"
+)
 field() { sed -n "s/^$1=\([0-9.]*\).*/\1/p" <<<"$2"; }
 native=$(build/bench/web/native_session "$work/session" "$runs")
 pin=()
@@ -105,6 +117,12 @@ if [ -z "$against" ]; then
     printf "| the single-file page from disk, `?q=parent(X%%2C%%20Y).` to that answer | %.1f | %.1fx |\n", first, first / empty
     printf "| a reload of the page, its session kept, to the first prompt | %.1f | %.1fx |\n", reload, reload / empty
   }'
+  echo
+  echo "| the session typed line by line, Stop, memory | median |"
+  echo "|---|---|"
+  for key in typed_answer_ms typed_early_ms typed_late_ms typed_frames_ms stop_ms peak_mib; do
+    echo "| ${TYPED_ROWS[$key]} | $(field "0.$key" "$web") |"
+  done
   exit 0
 fi
 
@@ -138,3 +156,10 @@ BEGIN {
   printf "| %d queries, the native program through a pipe, one read a query | %.2f |\n", q, piped
   printf "| an empty page from disk, loaded | %.1f |\n", empty
 }'
+echo
+echo "| the session typed line by line, Stop, memory | before ($against), median | after, median | ratio |"
+echo "|---|---|---|---|"
+for key in typed_answer_ms typed_early_ms typed_late_ms typed_frames_ms stop_ms peak_mib; do
+  awk -v what="${TYPED_ROWS[$key]}" -v b="$(field "1.$key" "$web")" -v a="$(field "0.$key" "$web")" \
+    'BEGIN { printf "| %s | %s | %s | %.2fx |\n", what, b, a, a / b }'
+done
