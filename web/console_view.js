@@ -70,7 +70,7 @@ function dropOldest(excess) {
   } else {
     screen.chars -= oldest.textContent.length;
     oldest.remove();
-    if (!first.hasChildNodes()) first.remove();
+    if (first !== oldest && !first.hasChildNodes()) first.remove();
   }
   screen.openChars = Math.min(screen.openChars, screen.chars);
 }

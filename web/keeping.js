@@ -1,6 +1,7 @@
 // Keeping the session (page.js): saved in the browser once the page is
-// idle after the queries, and as it is left or hidden, carried by a link, and taken up when the page opens. What the browser
-// refuses to keep is said at once, and tried again at the next change;
+// idle after the queries and as it is left or hidden, carried by a link,
+// and taken up when the page opens. What the browser refuses to keep is
+// said at once, and tried again at the next change;
 // another tab of the page that changes the kept session is told of, and
 // the person chooses which session is kept.
 'use strict';

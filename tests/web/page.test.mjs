@@ -342,20 +342,24 @@ describe('Long queries', inBrowser(4 * TIMEOUT_MS), () => {
   });
 
   test('a query that writes more than the console keeps leaves the newest output, at the end of the view', async () => {
-    // 3^10 lines of 40 characters: 2.36 million in all.
+    // 3^10 pieces of 40 characters: 2.36 million in all, in one line, or
+    // in lines that the console seals into blocks as they come.
     const inner = Array.from({ length: 10 }, (_, i) => `parent(C${i}, D${i})`).join(', ');
     const piece = '0123456789'.repeat(4);
-    const query = `${inner}, write('${piece}'), fail.`;
-    await withPage(singleFile, async (tab) => {
-      await settled(tab);
-      const shown = await typeLine(tab, query);
-      const whole = `${BANNER}?- ${query}\n${piece.repeat(3 ** 10)}false.\n?- `;
-      assert.ok(shown === whole.slice(-MAX_SHOWN_CHARS),
-        `${shown.length} characters shown, starting ${JSON.stringify(shown.slice(0, 50))}`);
-      await tab.waitFor(atEnd, 5000);
-      assert.match(await typeLine(tab, 'parent(john, X).'), /\?- parent\(john, X\)\.\nX = mary\.\n\?- $/);
-      await tab.waitFor(atEnd, 5000);
-    });
+    const WRITERS = [['write', piece], ['writeln', `${piece}\n`]];
+    for (const [writer, written] of WRITERS) {
+      const query = `${inner}, ${writer}('${piece}'), fail.`;
+      await withPage(singleFile, async (tab) => {
+        await settled(tab);
+        const shown = await typeLine(tab, query);
+        const whole = `${BANNER}?- ${query}\n${written.repeat(3 ** 10)}false.\n?- `;
+        assert.ok(shown === whole.slice(-MAX_SHOWN_CHARS),
+          `${writer}: ${shown.length} characters shown, starting ${JSON.stringify(shown.slice(0, 50))}`);
+        await tab.waitFor(atEnd, 5000);
+        assert.match(await typeLine(tab, 'parent(john, X).'), /\?- parent\(john, X\)\.\nX = mary\.\n\?- $/);
+        await tab.waitFor(atEnd, 5000);
+      });
+    }
   });
 });
 
