@@ -4,21 +4,6 @@
 // taking the session up in a fresh worker from the page's copy.
 'use strict';
 
-// The worker's source, and the module's bytes where the single-file page
-// carries them inline (web/bundle.mjs: deflated, in base64, which halves
-// what base64 would add to the page); the plain page's first worker
-// fetches them itself. The first worker compiles the module and hands it
-// back, and every later one is given it compiled, so that it runs at once.
-function workerSource() {
-  const inlined = document.getElementById('worker-source');
-  if (!inlined) return { url: 'worker.js', wasm: null };
-  const blob = new Blob([inlined.textContent], { type: 'text/javascript' });
-  const base64 = document.getElementById('module-wasm').textContent.trim();
-  const deflated = Uint8Array.from(atob(base64), (c) => c.charCodeAt(0));
-  const inflated = new Blob([deflated]).stream().pipeThrough(new DecompressionStream('deflate-raw'));
-  return { url: URL.createObjectURL(blob), wasm: new Response(inflated).arrayBuffer() };
-}
-const source = workerSource();
 let compiledTold;
 const compiled = new Promise((resolve) => { compiledTold = resolve; });
 
@@ -68,17 +53,17 @@ function loaded() {
   consoleView.removeAttribute('aria-busy');
 }
 
-// A worker given the module before anything else, and when that is done.
+// A worker given the module before anything else, and when that is done:
+// the first one, which the page's first script started (index.html) and
+// which compiles the module, then fresh ones, given it compiled so that
+// they run at once.
 function startedWorker() {
-  const started = new Worker(source.url);
-  let ready;
   if (workers.first) {
-    ready = Promise.resolve(source.wasm).then((wasm) => started.postMessage(wasm ? { wasm } : {}));
-  } else {
-    ready = compiled.then((module) => started.postMessage({ module }));
+    workers.first = false;
+    return { started: firstWorker.worker, ready: Promise.resolve() };
   }
-  workers.first = false;
-  return { started, ready };
+  const started = new Worker(firstWorker.url);
+  return { started, ready: compiled.then((module) => started.postMessage({ module })) };
 }
 
 // A worker started ahead once a line has run a while, so that Stop need
@@ -108,6 +93,7 @@ function newWorker() {
   started.onerror = (event) => broke(event.message);
   session.worker = started;
   session.workerReady = ready;
+  for (const data of firstWorker.told.splice(0)) received(data);
 }
 
 function send(message, isLine = false) {
