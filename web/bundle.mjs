@@ -71,17 +71,18 @@ writeFileSync(siteFile('index.html'), plainPage);
 const workerSource = ['prolog.js', 'prolog_session.js', 'worker.js'].map(readScript).join('');
 const wasm = deflateRawSync(readFileSync(siteFile('prolog.wasm')), { level: 9 }).toString('base64');
 let page = replaceOnce(plainPage, '<link rel="stylesheet" href="style.css">', inline('style', read('style.css')));
-// The worker's source and the module go before the page's first script,
-// which starts the worker; every other script the page loads goes in
-// where index.html loads it.
-const opening = '<script id="opening">';
-page = replaceOnce(page, opening, [
+// The worker's source and the module go before the script that starts
+// the worker; the scripts in index.html lose their comments as the others;
+// every other script the page loads goes in where index.html loads it.
+const firstWorker = '<script id="first-worker">';
+page = replaceOnce(page, firstWorker, [
   inline('script', workerSource, ' type="text/plain" id="worker-source"'),
   inline('script', wasm + '\n', ' type="text/plain" id="module-wasm"'),
-  opening,
+  firstWorker,
 ].join('\n'));
-const [openingScript, openingText] = page.match(/<script id="opening">\n([\s\S]*?)<\/script>/);
-page = replaceOnce(page, openingScript, inline('script', withoutComments(openingText), ' id="opening"'));
+for (const [script, id, text] of [...page.matchAll(/<script id="([^"]+)">\n([\s\S]*?)<\/script>/g)]) {
+  page = replaceOnce(page, script, inline('script', withoutComments(text), ` id="${id}"`));
+}
 for (const [tag, name] of [...page.matchAll(/<script src="([^"]+)"><\/script>/g)]) {
   page = replaceOnce(page, tag, inline('script', readScript(name)));
 }
