@@ -176,4 +176,7 @@ async function openPage() {
 }
 
 setBusy(true);
-openPage();
+// A link refused by its length is shown refused before the opening waits
+// on the browser (index.html).
+if (overlong >= 0) requestAnimationFrame(() => setTimeout(openPage));
+else openPage();

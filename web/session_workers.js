@@ -54,10 +54,11 @@ function loaded() {
 }
 
 // A worker given the module before anything else, and when that is done:
-// the first one, which the page's first script started (index.html) and
-// which compiles the module, then fresh ones, given it compiled so that
-// they run at once.
+// the first one, started by index.html (or now, after a link it refused
+// by its length), which compiles the module, then fresh ones, given it
+// compiled so that they run at once.
 function startedWorker() {
+  firstWorker ??= startFirstWorker();
   if (workers.first) {
     workers.first = false;
     return { started: firstWorker.worker, ready: Promise.resolve() };
