@@ -162,12 +162,14 @@ copyButton.addEventListener('click', () => copyLink());
 // its lines (q) in order; a link whose facts cannot be taken up leaves the
 // saved session as it was, and its lines run in a fresh one. Without a
 // link the saved session is taken up, below what the console showed (the
-// link's part of the address was read and dropped first, page.js). The
-// worker starts first, so that it loads while the page reads what the
-// browser kept.
+// link's part of the address was read and dropped first, index.html). A
+// link without a session starts a fresh one at once: its worker need not
+// wait while the page reads the recall list the browser kept.
 async function openPage() {
   const params = linkParams;
   newWorker();
+  const freshLink = fromLink && !params.has('s');
+  if (freshLink) beginFresh('');
   typing.recall.push(...SavedSession.loadRecall(localStorage).slice(-MAX_RECALL));
   typing.recalled = typing.recall.length;
   // A link's session replaces the one kept, which is then not even read.
@@ -177,6 +179,7 @@ async function openPage() {
   if (!fromLink && !saved && typing.recall.length === 0 && shown.length === 0) help.open = true;
   showRuns(shown);
   for (const text of params.getAll('q')) enter(text);
+  if (freshLink) return;
   if (!params.has('s') && !saved) {
     beginFresh('');
     return;
@@ -195,4 +198,7 @@ async function openPage() {
 }
 
 setBusy(true);
-openPage();
+// A link refused by its length is shown refused before the opening waits
+// on the browser (index.html).
+if (overlong >= 0) requestAnimationFrame(() => setTimeout(openPage));
+else openPage();

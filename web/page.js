@@ -8,22 +8,14 @@
 // Stop, after a query too deep for the browser, and after a reload.
 //
 // Its scripts, loaded in this order, share the page's global scope:
-//   page.js             the link's part of the address, the elements, the
-//                       limits and what the page says
+//   (index.html)        the link's part of the address, and the first worker
+//   page.js             the elements, the limits and what the page says
 //   saved_session.js    the session packed, kept and carried by links
 //   console_view.js     the console: the runtime's bytes as text
 //   session_workers.js  the session and the workers that run it
 //   typed_lines.js      the typed lines, recall, paste and the keys
 //   keeping.js          saving in the browser, links, and the opening
 'use strict';
-
-// The link's part of the address (?s=...&q=...), read, then dropped from it
-// before anything else runs: a browser handles a page with an address of a
-// million characters slowly, and a reload then takes up the session as it
-// has gone on since (keeping.js).
-const linkParams = new URLSearchParams(location.search);
-const fromLink = linkParams.has('s') || linkParams.has('q');
-if (fromLink) history.replaceState(null, '', location.pathname + location.hash);
 
 const consoleView = document.getElementById('console');
 const output = document.getElementById('output');
@@ -73,9 +65,6 @@ const RESTORED_BEHIND = 'The facts this browser last let the page keep are back;
   'those made after it refused to keep more are lost. Restart starts an empty session.';
 const NOT_RESTORED = 'The session kept in this browser could not be taken up (it is ' +
   'damaged, or was made by another version of this page); a fresh one has started.';
-const LINK_NOT_RESTORED = "The link's session could not be taken up (it is " +
-  'damaged, or was made by another version of this page); a fresh one has started ' +
-  'with its queries, and the session kept in this browser is left as it was.';
 const NOT_KEPT = 'This browser refused to keep the session (its storage is full, or ' +
   'not allowed): it goes on here, but a reload would lose what changed since. ' +
   'The page tries again after the next query.';

@@ -272,7 +272,7 @@ const SavedSession = (() => {
   }
 
   return {
-    pack, unpack, largestPacked, toLinkText, fromLinkText, isRecalled, loadRecall, loadConsole,
+    pack, unpack, largestPacked, longestLinkText, toLinkText, fromLinkText, isRecalled, loadRecall, loadConsole,
     loadImage, isBehind, keptText, isImageKey, store, forget,
   };
 })();

@@ -5,21 +5,6 @@
 // ahead with the module running.
 'use strict';
 
-// The worker's source, and the module's bytes where the single-file page
-// carries them inline (web/bundle.mjs: deflated, in base64, which halves
-// what base64 would add to the page); the plain page's first worker
-// fetches them itself. The first worker compiles the module and hands it
-// back, and every later one is given it compiled, so that it runs at once.
-function workerSource() {
-  const inlined = document.getElementById('worker-source');
-  if (!inlined) return { url: 'worker.js', wasm: null };
-  const blob = new Blob([inlined.textContent], { type: 'text/javascript' });
-  const base64 = document.getElementById('module-wasm').textContent.trim();
-  const deflated = Uint8Array.from(atob(base64), (c) => c.charCodeAt(0));
-  const inflated = new Blob([deflated]).stream().pipeThrough(new DecompressionStream('deflate-raw'));
-  return { url: URL.createObjectURL(blob), wasm: new Response(inflated).arrayBuffer() };
-}
-const source = workerSource();
 let compiledTold;
 const compiled = new Promise((resolve) => { compiledTold = resolve; });
 
@@ -74,17 +59,18 @@ function loaded() {
 // Runs `callback` once the page is idle: after the frame being drawn.
 const whenIdle = globalThis.requestIdleCallback ?? ((callback) => setTimeout(callback, 0));
 
-// A worker given the module before anything else, and when that is done.
+// A worker given the module before anything else, and when that is done:
+// the first one, started by index.html (or now, after a link it refused
+// by its length), which compiles the module, then fresh ones, given it
+// compiled so that they run at once.
 function startedWorker() {
-  const started = new Worker(source.url);
-  let ready;
+  firstWorker ??= startFirstWorker();
   if (workers.first) {
-    ready = Promise.resolve(source.wasm).then((wasm) => started.postMessage(wasm ? { wasm } : {}));
-  } else {
-    ready = compiled.then((module) => started.postMessage({ module }));
+    workers.first = false;
+    return { started: firstWorker.worker, ready: Promise.resolve() };
   }
-  workers.first = false;
-  return { started, ready };
+  const started = new Worker(firstWorker.url);
+  return { started, ready: compiled.then((module) => started.postMessage({ module })) };
 }
 
 // The workers: whether the next is the first (which compiles the module),
@@ -118,6 +104,7 @@ function newWorker() {
   started.onerror = (event) => broke(event.message);
   session.worker = started;
   session.workerReady = ready;
+  for (const data of firstWorker.told.splice(0)) received(data);
 }
 
 function send(message, isLine = false) {

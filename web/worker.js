@@ -1,7 +1,9 @@
 // The page's worker: runs the runtime's module, so that a long query never
 // holds up the page, which ends the worker to stop one (page.js).
 // From the page, first { module } (the compiled WebAssembly.Module) or
-// { wasm } (its bytes) or {} (fetch prolog.wasm), then:
+// { wasmText } (its bytes deflated, in base64: the single-file page's) or
+// {} (the module fetched: the plain page's first worker, named 'first',
+// fetches prolog.wasm as it starts, while its other scripts load), then:
 //   { start: true }                 a fresh session
 //   { resume: { image, how, midLine } }  a session taken up from a lasting
 //                                   image (prolog_session.js)
@@ -22,6 +24,8 @@
 //   { done: true, stackRanOut: true }  the query went deeper than the
 //                         engine's stack, which the browser fixes, allows
 //   { failed }            any other error
+const fetchedModule = typeof createPrologModule === 'undefined' && self.name === 'first'
+  ? fetch('prolog.wasm') : null;
 if (typeof createPrologModule === 'undefined') {
   importScripts('prolog.js', 'prolog_session.js');
 }
@@ -95,12 +99,25 @@ function poll() {
   if (waiting && performance.now() - sentAt >= OUTPUT_DELAY_MS) send();
 }
 
+// The module's bytes compiled as they come where the response says they
+// are a module; whole otherwise (a server that does not say so).
+function compiledFrom(response) {
+  return response.headers.get('content-type') === 'application/wasm' ? WebAssembly.compileStreaming(response)
+    : response.arrayBuffer().then((bytes) => WebAssembly.compile(bytes));
+}
+
+function inflatedModule(base64) {
+  const deflated = Uint8Array.fromBase64?.(base64) ?? Uint8Array.from(atob(base64), (c) => c.charCodeAt(0));
+  const inflated = new Blob([deflated]).stream().pipeThrough(new DecompressionStream('deflate-raw'));
+  return new Response(inflated, { headers: { 'content-type': 'application/wasm' } });
+}
+
 // The module compiled once: by the page's first worker, which hands it to
 // the page for every later one.
 function compile(data) {
   if (data.module) return Promise.resolve(data.module);
-  const module = data.wasm ? WebAssembly.compile(data.wasm)
-    : fetch('prolog.wasm').then((response) => response.arrayBuffer()).then((bytes) => WebAssembly.compile(bytes));
+  const module = data.wasmText ? compiledFrom(inflatedModule(data.wasmText))
+    : (fetchedModule ?? fetch('prolog.wasm')).then(compiledFrom);
   return module.then((compiled) => {
     postMessage({ compiled });
     return compiled;

@@ -54,7 +54,7 @@ describe('the single-file page that bundle.mjs makes', TIMEOUT, () => {
     ].join('\n');
     const expected = vm.runInNewContext(script + ';result');
     const scripts = inlineScripts(bundled(script)).filter(({ type }) => type === '');
-    const page = scripts[PAGE_SCRIPTS.indexOf('page.js')].text;
+    const page = scripts[2 + PAGE_SCRIPTS.indexOf('page.js')].text;
     assert.equal(page.includes('dropped') || page.includes('a block'), false, page);
     // Through JSON: the two contexts' arrays have prototypes of their own.
     assert.equal(JSON.stringify(vm.runInNewContext(page + ';result')), JSON.stringify(expected));
@@ -63,12 +63,18 @@ describe('the single-file page that bundle.mjs makes', TIMEOUT, () => {
   test("every script of the build's page parses, and each file is where index.html puts it", () => {
     const page = bundled(null);
     const scripts = inlineScripts(page);
-    const running = scripts.filter(({ type }) => type === '');
+    const [opening, firstWorker, ...running] = scripts.filter(({ type }) => type === '');
+    // The link is read first; the worker's source and the module come
+    // before the script that starts the worker, and that one before the
+    // page's other scripts.
     assert.deepEqual(scripts.map(({ type }) => type),
-      ['text/plain', 'text/plain', ...PAGE_SCRIPTS.map(() => '')]);
-    const worker = scripts[0];
-    for (const { text } of [worker, ...running]) assert.doesNotThrow(() => new vm.Script(text));
+      ['', 'text/plain', 'text/plain', '', ...PAGE_SCRIPTS.map(() => '')]);
+    const worker = scripts[1];
+    for (const { text } of [worker, opening, firstWorker, ...running]) assert.doesNotThrow(() => new vm.Script(text));
     assert.match(worker.text, /function openPrologSession\(/);
+    assert.match(opening.text, /const linkParams = /);
+    assert.match(firstWorker.text, /new Worker\(/);
+    assert.equal(page.includes('@LONGEST_LINK_TEXT@'), false);
     // Each script inline holds what its file declares first.
     for (const [k, name] of PAGE_SCRIPTS.entries()) {
       const declared = readFileSync(path.join(moduleDir, name), 'utf8').match(/^(?:const|function|async function) \w+/m)[0];

@@ -732,9 +732,11 @@ describe('What the page is handed', inBrowser(10 * TIMEOUT_MS), () => {
         ['another version', Buffer.concat([Buffer.from([bytes[0] ^ 1]), bytes.subarray(1)]).toString('base64')],
       ];
       for (const [name, text] of KEPT) {
-        await tab.evaluate(`localStorage.setItem('${KEPT_KEY}', ${JSON.stringify(text)})`);
-        // Left as it is when the page is left, so that the reload finds it.
-        await tab.evaluate(`Storage.prototype.setItem = Storage.prototype.removeItem = () => {}`);
+        // Kept, and left as it is when the page is left, so that the reload
+        // finds it: in one step, so that no save due from the last line
+        // comes between.
+        await tab.evaluate(`localStorage.setItem('${KEPT_KEY}', ${JSON.stringify(text)});
+          Storage.prototype.setItem = Storage.prototype.removeItem = () => {}`);
         await tab.reload();
         await settled(tab);
         assert.match(await tab.evaluate(statusText), KEPT_REFUSED, name);
