@@ -1,9 +1,9 @@
 // The layout of the lasting image (lasting_state.h), worked out when the
 // program is built from the Arena map: which regions last, each with the
 // counter of its records in use and how it changes, where each lies in the
-// image and in the Arena, and the signature of the whole. Shared by the
-// follower of the run's changes (lasting_follow.cpp) and the check of an
-// image taken in (lasting_check.cpp).
+// image and in the Arena. Shared by the follower of the run's changes
+// (lasting_follow.cpp) and the check of an image taken in
+// (lasting_check.cpp).
 //
 // Invariants:
 //  1. Every region of the Arena map is classified once, as lasting or as
@@ -136,27 +136,6 @@ constexpr std::uint32_t IMAGE_BYTES = PLACES.back().image_at + PLACES.back().byt
 constexpr std::uint32_t REWRITTEN_BYTES =
     PLACES.back().rewritten_at +
     (PLACES.back().change == LastingChange::REWRITTEN ? PLACES.back().bytes : 0);
-
-// FNV-1a over the layout: the format, then each region's name and extent.
-constexpr std::uint32_t FORMAT_VERSION = 1;
-constexpr std::uint32_t mix(std::uint32_t hash, std::uint32_t byte) {
-  return (hash ^ (byte & 0xFF)) * 16777619u;
-}
-constexpr std::uint32_t mix_word(std::uint32_t hash, std::uint32_t word) {
-  for (int shift = 0; shift < 32; shift += 8) hash = mix(hash, word >> shift);
-  return hash;
-}
-constexpr std::uint32_t layout_signature() {
-  std::uint32_t hash = mix_word(2166136261u, FORMAT_VERSION);
-  for (int k = 0; k < LASTING_COUNT; ++k) {
-    for (const char* c = LASTING_REGIONS[k].view; *c != '\0'; ++c) hash = mix(hash, *c);
-    hash = mix_word(hash, PLACES[k].record_bytes);
-    hash = mix_word(hash, PLACES[k].bytes);
-    hash = mix_word(hash, PLACES[k].counted_by);
-  }
-  return hash;
-}
-constexpr std::uint32_t SIGNATURE = layout_signature();
 
 // The follower's copy of the regions rewritten in place is their size.
 static_assert(REWRITTEN_BYTES == sizeof(LastingFollowing::rewritten_copy));
