@@ -10,7 +10,7 @@ int main(int argc, char** argv) {
       {"console_demo",
        "Writes fixed German labels and five computed numbers, with CR LF "
        "line ends."});
-  os::alloc_console();
+  os::prepare_console();
   write_demo_output(os::get_std_handle(os::STD_OUTPUT_HANDLE));
   os::exit_process(0);
 }

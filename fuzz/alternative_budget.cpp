@@ -4,7 +4,7 @@
 // libFuzzer. An alternative costs a base for being tried and one unit per
 // QueryHeap cell it took (the clause built or the fact renamed), which is
 // the bulk of its work. The runtime's fuzz build calls this through its
-// before_pop_frame hook (test_hooks.h).
+// host's before_pop_frame hook (test_hooks.h).
 #include "alternative_budget.h"
 
 #include <cstdio>
@@ -12,18 +12,20 @@
 
 #include "arena.h"
 #include "fuzz_input.h"
-#include "test_hooks.h"
 
 namespace {
-
-using namespace prolog;
 
 // An alternative that takes no cells costs about as much as writing 16
 // pieces of text (each one unit) or taking 16 cells.
 constexpr std::uint32_t ALTERNATIVE_UNITS = 16;
 
+}  // namespace
+
+namespace fuzz::budget {
+
 void charge_alternative() {
-  const QueryState& query = runtime.query;
+  using prolog::runtime;
+  const prolog::QueryState& query = runtime.query;
   if (query.choice_depth == 0) return;
   std::int32_t taken =
       query.heap_top - runtime.arena.choice_stack[query.choice_depth - 1].query_top;
@@ -35,11 +37,5 @@ void charge_alternative() {
   }
   fuzz::input::charge(ALTERNATIVE_UNITS + static_cast<std::uint32_t>(taken));
 }
-
-}  // namespace
-
-namespace fuzz::budget {
-
-void charge_every_alternative() { test_hooks::before_pop_frame = charge_alternative; }
 
 }  // namespace fuzz::budget

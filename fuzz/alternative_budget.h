@@ -3,7 +3,8 @@
 
 namespace fuzz::budget {
 
-// From now on every closed alternative is charged to the running input.
-void charge_every_alternative();
+// Charges the alternative about to be closed to the running input: the
+// fuzz build's before_pop_frame hook (Host, runtime.h).
+void charge_alternative();
 
 }  // namespace fuzz::budget

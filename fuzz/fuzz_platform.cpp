@@ -90,7 +90,7 @@ namespace fuzz::platform {
 void install(Reader reader) {
   next_read = reader;
   os::syscalls = os::Syscalls{
-      .alloc_console = read_echo_setting,
+      .prepare_console = read_echo_setting,
       .get_std_handle = same_handle,
       .virtual_alloc = static_block,
       .virtual_free = keep_block,

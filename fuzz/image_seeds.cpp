@@ -38,6 +38,12 @@ constexpr LastingFollower KEEPER = {.patch = keep_patch, .changed = changed};
 
 void end_input(Capacity) { os::exit_landing::land(); }
 
+constexpr Host SEEDING_HOST = {
+    .exhausted = end_input,
+    .lasting_follower = &KEEPER,
+    .before_pop_frame = fuzz::budget::charge_alternative,
+};
+
 // The image the lines leave, as a page would keep it.
 void run_lines(const std::vector<std::uint8_t>& lines) {
   fuzz::arena::clear_regions();
@@ -61,9 +67,7 @@ int main(int argc, char** argv) {
   fuzz::stack::ensure_solver_stack(argv);
   fuzz::platform::install();
   setup_runtime();
-  set_exhausted_handler(end_input);
-  fuzz::budget::charge_every_alternative();
-  follow_lasting_state(&KEEPER);
+  set_host(SEEDING_HOST);
   fs::create_directories(argv[2]);
   for (const auto& entry : fs::directory_iterator(argv[1])) {
     std::ifstream in(entry.path(), std::ios::binary);

@@ -10,13 +10,13 @@
 
 #include "alternative_budget.h"
 #include "arena_map.h"
-#include "exhausted.h"
 #include "exit_landing.h"
 #include "fuzz_input.h"
 #include "fuzz_platform.h"
 #include "image_input.h"
 #include "invariant_checks.h"
 #include "query_lines.h"
+#include "runtime.h"
 #include "session.h"
 #include "solver_stack.h"
 
@@ -27,6 +27,11 @@ using namespace prolog;
 // A capacity running out ends the input, as it ends the process.
 void end_input(Capacity) { os::exit_landing::land(); }
 
+constexpr Host FUZZ_HOST = {
+    .exhausted = end_input,
+    .before_pop_frame = fuzz::budget::charge_alternative,
+};
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char*** argv) {
@@ -34,8 +39,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char*** argv) {
   fuzz::platform::install();
   // The session sets the runtime up once, when it is first handed bytes.
   take_lasting_image(0, nullptr, 0);
-  set_exhausted_handler(end_input);
-  fuzz::budget::charge_every_alternative();
+  set_host(FUZZ_HOST);
   fuzz::arena::poison_gaps();
   return 0;
 }
@@ -50,8 +54,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   bool adopted = false;
   auto take_up = [&adopted] { adopted = resume_session(Resumption::OPENED, false).adopted; };
   os::exit_landing::run(take_up);
-  // The session's exit entry ends the process; the input's lands here.
-  fuzz::platform::install();
   fuzz::checks::start_input();
   fuzz::checks::check_after_line(adopted ? "(an image taken up)" : "(an image refused)");
   auto answer = [&parts] { fuzz::lines::answer(parts.lines, parts.lines_size); };

@@ -11,7 +11,6 @@
 #include "arena.h"
 #include "arena_map.h"
 #include "console.h"
-#include "runtime.h"
 #include "exhausted.h"
 #include "exit_landing.h"
 #include "fuzz_input.h"
@@ -20,6 +19,7 @@
 #include "notes.h"
 #include "program.h"
 #include "repl.h"
+#include "runtime.h"
 #include "solver.h"
 #include "solver_stack.h"
 
@@ -88,19 +88,33 @@ void end_input(Capacity which) {
   os::exit_landing::land();
 }
 
+// Between steps of a query a host may look at the state, as the web page
+// does; the fuzzer checks it there.
+void check_while_running() { fuzz::checks::check_running(runtime.arena.input_line); }
+
+// A person at a terminal types the lines and reads the notes; a pipe or a
+// host hands them over, and no notes are written.
+constexpr Host PIPED_HOST = {
+    .exhausted = end_input,
+    .poll = check_while_running,
+    .before_pop_frame = fuzz::budget::charge_alternative,
+};
+constexpr Host TERMINAL_HOST = {
+    .exhausted = end_input,
+    .poll = check_while_running,
+    .terminal_reader = fuzz::platform::read_terminal_line,
+    .note_writer = fuzz::platform::write_note,
+    .before_pop_frame = fuzz::budget::charge_alternative,
+};
+
 void start_fresh(Driven driven) {
   fuzz::arena::clear_regions();
   reset_runtime();
   fuzz::checks::start_input();
   const bool at_terminal = driven == Driven::AT_A_TERMINAL;
-  read_from_terminal(at_terminal ? fuzz::platform::read_terminal_line : nullptr);
-  write_notes_with(at_terminal ? fuzz::platform::write_note : nullptr);
+  set_host(at_terminal ? TERMINAL_HOST : PIPED_HOST);
   fuzz::input::start(at_terminal);
 }
-
-// Between steps of a query a host may look at the state, as the web page
-// does; the fuzzer checks it there.
-void check_while_running() { fuzz::checks::check_running(runtime.arena.input_line); }
 
 }  // namespace
 
@@ -108,10 +122,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char*** argv) {
   fuzz::stack::ensure_solver_stack(*argv);
   fuzz::platform::install(next_read);
   setup_runtime();
-  set_exhausted_handler(end_input);
-  fuzz::budget::charge_every_alternative();
   fuzz::arena::poison_gaps();
-  query_poll_hook = check_while_running;
   return 0;
 }
 

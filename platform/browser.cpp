@@ -42,7 +42,7 @@ namespace {
 constexpr std::uint32_t BLOCK_BYTES = 0x100000;
 alignas(16) unsigned char block[BLOCK_BYTES];
 
-void browser_alloc_console() {}
+void browser_prepare_console() {}
 
 Handle browser_get_std_handle(std::int32_t which) { return which; }
 
@@ -79,7 +79,7 @@ bool browser_read_file(Handle, void*, std::uint32_t, std::uint32_t* got) {
 void browser_run_on_stack(std::size_t, void (*body)()) { run_at_landing(body); }
 
 constexpr Syscalls BROWSER_SYSCALLS = {
-    .alloc_console = browser_alloc_console,
+    .prepare_console = browser_prepare_console,
     .get_std_handle = browser_get_std_handle,
     .virtual_alloc = browser_virtual_alloc,
     .virtual_free = browser_virtual_free,

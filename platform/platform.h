@@ -38,7 +38,7 @@ constexpr std::int32_t STD_ERROR_HANDLE = -12;
 
 // The replaceable calls, described one by one below.
 struct Syscalls {
-  void (*alloc_console)();
+  void (*prepare_console)();
   Handle (*get_std_handle)(std::int32_t which);
   void* (*virtual_alloc)(std::uint32_t bytes);
   void (*virtual_free)(void* block, std::uint32_t bytes);
@@ -54,9 +54,11 @@ struct Syscalls {
 extern Syscalls syscalls;
 extern const Syscalls DEFAULT_SYSCALLS;
 
-// Gives the process a console if it has none; the result is not reported
-// because callers go on with whatever console they have.
-inline void alloc_console() { syscalls.alloc_console(); }
+// Readies the standard streams for a program's reads and writes, called
+// once before the first: Windows gives a process that has no console one,
+// POSIX makes a write to a closed reader fail instead of ending the
+// process. Nothing is reported: callers go on with the streams they have.
+inline void prepare_console() { syscalls.prepare_console(); }
 
 inline Handle get_std_handle(std::int32_t which) {
   return syscalls.get_std_handle(which);

@@ -19,7 +19,7 @@ namespace {
 // There is no console to create. What matters here is that a closed reader
 // on standard output must cost text, not the process, so SIGPIPE is ignored
 // and the failed write is reported as EPIPE instead.
-void posix_alloc_console() { std::signal(SIGPIPE, SIG_IGN); }
+void posix_prepare_console() { std::signal(SIGPIPE, SIG_IGN); }
 
 Handle posix_get_std_handle(std::int32_t which) {
   if (which == STD_INPUT_HANDLE) return STDIN_FILENO;
@@ -99,7 +99,7 @@ void posix_run_on_stack(std::size_t bytes, void (*body)()) {
 }
 
 constexpr Syscalls POSIX_SYSCALLS = {
-    .alloc_console = posix_alloc_console,
+    .prepare_console = posix_prepare_console,
     .get_std_handle = posix_get_std_handle,
     .virtual_alloc = posix_virtual_alloc,
     .virtual_free = posix_virtual_free,

@@ -15,7 +15,7 @@ namespace {
 // A console program is started with a console (under wine as well, when
 // its handles are pipes), so AllocConsole fails and leaves the standard
 // handles alone: redirected ones stay the pipes or files they were.
-void win32_alloc_console() { AllocConsole(); }
+void win32_prepare_console() { AllocConsole(); }
 
 Handle win32_get_std_handle(std::int32_t which) {
   return reinterpret_cast<Handle>(GetStdHandle(static_cast<DWORD>(which)));
@@ -95,7 +95,7 @@ void win32_run_on_stack(std::size_t bytes, void (*body)()) {
 }
 
 constexpr Syscalls WIN32_SYSCALLS = {
-    .alloc_console = win32_alloc_console,
+    .prepare_console = win32_prepare_console,
     .get_std_handle = win32_get_std_handle,
     .virtual_alloc = win32_virtual_alloc,
     .virtual_free = win32_virtual_free,

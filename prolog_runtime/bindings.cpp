@@ -5,10 +5,6 @@
 
 namespace prolog {
 
-#if defined(PROLOG_TEST_HOOKS)
-void (*test_hooks::before_pop_frame)() = nullptr;
-#endif
-
 void trail_push(CellRef var) {
   if (runtime.query.trail_top >= TRAIL_ENTRIES) {
     capacity_exhausted(Capacity::TRAIL);

@@ -6,7 +6,6 @@
 #include "bindings.h"
 #include "clause_store.h"
 #include "console.h"
-#include "platform.h"
 #include "repl.h"
 #include "solver.h"
 #include "unify.h"
@@ -40,7 +39,7 @@ void do_nl(CellRef, CellRef rest) {
   solve(rest);
 }
 void do_repl(CellRef, CellRef) { enter_repl(); }
-void do_halt(CellRef, CellRef) { os::exit_process(0); }
+void do_halt(CellRef, CellRef) { end_run(0); }
 
 void do_write(CellRef goal, CellRef rest) {
   write_term(arg0(goal));

@@ -2,8 +2,8 @@
 // 1 MiB block obtained at start, each region at a fixed offset with a fixed
 // size (arena_layout.h), so every limit below is an exact number and
 // nothing grows. Beside that block, fixed as well: the walk stack's static
-// 512 KiB (a 32-byte frame for each cell of a heap, walk_stack.h), and the
-// solver's native stack (SOLVER_STACK_BYTES).
+// 512 KiB (a 32-byte frame for each cell of a heap, walk_stack.h) in the
+// runtime's record, and the solver's native stack (SOLVER_STACK_BYTES).
 #pragma once
 
 #include <cstddef>
@@ -51,6 +51,14 @@ enum class CellTable : std::uint8_t { QUERY_JOINED, QUERY_PROVED, STORE_RENAMED 
 constexpr int CELL_TABLE_COUNT = 3;
 constexpr std::int32_t CELL_TABLE_ENTRIES = QUERY_HEAP_CELLS;
 static_assert(STORE_HEAP_CELLS == CELL_TABLE_ENTRIES);
+
+// Frames of the walk stack (walk_stack.h): a cell of either heap each, and
+// one more for the writer's path, which may run one level past the cells in
+// use before it is cut.
+constexpr std::int32_t WALK_FRAMES = QUERY_HEAP_CELLS + 1;
+static_assert(STORE_HEAP_CELLS <= QUERY_HEAP_CELLS);
+// The largest frame: unification's, seven words.
+constexpr std::size_t WALK_FRAME_BYTES = 32;
 
 // The solver recurses natively, a few frames per goal on the branch; its
 // depth is bounded by the 4096 choice frames and the 16384-cell QueryHeap.

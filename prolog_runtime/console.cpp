@@ -25,7 +25,7 @@ const char* end_line(std::uint32_t count) {
 }  // namespace
 
 void open_console() {
-  os::alloc_console();
+  os::prepare_console();
   runtime.console.output = os::get_std_handle(os::STD_OUTPUT_HANDLE);
   runtime.console.input = os::get_std_handle(os::STD_INPUT_HANDLE);
 }
@@ -68,19 +68,15 @@ const char* take_read(const char* bytes, std::uint32_t count) {
   return end_line(count);
 }
 
-void read_from_terminal(TerminalReader reader) {
-  runtime.console.terminal_reader = reader;
-}
-
 // A terminal echoes the line end that the person typed, so the output
 // stands at the start of a line after each terminal read.
 const char* prompt_and_read_line(const char* prompt) {
-  if (!runtime.console.terminal_reader) {
+  if (!runtime.host.terminal_reader) {
     write_text(prompt);
     return read_line();
   }
   std::uint32_t count = 0;
-  runtime.console.terminal_reader(prompt, runtime.arena.input_line,
+  runtime.host.terminal_reader(prompt, runtime.arena.input_line,
                                   MAX_LINE_LENGTH, &count);
   runtime.console.output_mid_line = false;
   return end_line(count);

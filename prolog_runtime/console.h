@@ -6,9 +6,9 @@
 //     runtime keeps no output buffer, so nothing is lost at an exit.
 //  2. After read_line the input line holds at most 4095 bytes and a NUL,
 //     with every CR and LF at its end removed.
-//  3. Typed lines come from a terminal reader only once the program entry
-//     has chosen one (a person at a terminal); otherwise the prompt is
-//     written and each query text is one plain read.
+//  3. Typed lines come from a terminal reader only when the host has one
+//     (Host::terminal_reader: a person at a terminal); otherwise the
+//     prompt is written and each query text is one plain read.
 #pragma once
 
 #include <cstdint>
@@ -37,10 +37,6 @@ const char* read_line();
 // the input line, as read_line takes a read of the input stream; no bytes
 // at all is the end of the input. REQUIRES: count <= MAX_LINE_LENGTH.
 const char* take_read(const char* bytes, std::uint32_t count);
-
-// Reads lines from a terminal, which shows the prompt itself: a line
-// editor, or the terminal's own line input.
-void read_from_terminal(TerminalReader reader);
 
 // Shows the prompt and reads the next query text as read_line does.
 const char* prompt_and_read_line(const char* prompt);

@@ -1,7 +1,7 @@
 #include "exhausted.h"
 
 #include "capacities.h"
-#include "platform.h"
+#include "runtime.h"
 
 namespace prolog {
 
@@ -13,25 +13,15 @@ constexpr const char* CAPACITY_NAMES[] = {
 #undef PROLOG_CAPACITY_NAME
 };
 
-void end_process(Capacity) { os::exit_process(FATAL_EXIT_CODE); }
-
-ExhaustedHandler handler = end_process;
-
 }  // namespace
 
 const char* capacity_name(Capacity which) {
   return CAPACITY_NAMES[static_cast<int>(which)];
 }
 
-ExhaustedHandler set_exhausted_handler(ExhaustedHandler next) {
-  ExhaustedHandler previous = handler;
-  handler = next ? next : end_process;
-  return previous;
-}
-
 void capacity_exhausted(Capacity which) {
-  handler(which);
-  os::exit_process(FATAL_EXIT_CODE);
+  if (runtime.host.exhausted) runtime.host.exhausted(which);
+  end_run(FATAL_EXIT_CODE);
 }
 
 }  // namespace prolog

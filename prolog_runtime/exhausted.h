@@ -1,13 +1,14 @@
 // The one way out when a fixed capacity runs out. The component that finds
 // its region full names the capacity and never continues; what happens then
-// is the handler's business. The default ends the process with
-// FATAL_EXIT_CODE and writes nothing; tests and the fuzzer install their
-// own to see which capacity ran out and to carry on, leaving the runtime's
-// frames the one way a harness catches an exit (exit_landing.h).
+// is the host's business (Host::exhausted, runtime.h): without a handler
+// the run ends with FATAL_EXIT_CODE and writes nothing; tests and the
+// fuzzer install their own to see which capacity ran out and to carry on,
+// leaving the runtime's frames the one way a harness catches an exit
+// (exit_landing.h).
 //
 // Invariants:
 //  1. capacity_exhausted never returns: a handler that returns is followed
-//     by the default.
+//     by the end of the run (end_run).
 //  2. Only the capacities below end a query this way; every other limit
 //     (atoms, query variables, clause slots, variables of a fact) makes
 //     the operation fail instead.
@@ -32,12 +33,6 @@ enum class Capacity : std::uint8_t {
 };
 
 const char* capacity_name(Capacity which);
-
-using ExhaustedHandler = void (*)(Capacity which);
-
-// Makes `handler` the one called when a capacity runs out; nullptr puts
-// the default back. Returns the handler that was installed before.
-ExhaustedHandler set_exhausted_handler(ExhaustedHandler handler);
 
 [[noreturn]] void capacity_exhausted(Capacity which);
 

@@ -10,7 +10,7 @@
 // Invariants:
 //  1. Every region of the Arena map either lasts (it is in the image, with
 //     the counter of its records in use) or belongs to one query;
-//     lasting_state.cpp classifies each one, and a region it does not name
+//     lasting_layout.h classifies each one, and a region it does not name
 //     fails the build.
 //  2. A follower's copy of the image starts all zero. The changes the
 //     runtime notes (note_lasting_change) are handed over when the host
@@ -53,9 +53,9 @@ struct LastingFollower {
   void (*changed)();
 };
 
-// Hands every later change to `follower` (null: to none), whose copy is
-// taken to be all zero now, as for a run that starts afresh.
-void follow_lasting_state(const LastingFollower* follower);
+// A host's follower (Host::lasting_follower, runtime.h) is handed every
+// change from when set_host gives it, its copy taken to be all zero then,
+// as for a run that starts afresh.
 
 // Hands the follower the changes noted since it was last told, if any.
 // A host calls it before the runtime's output reaches anyone and whenever
@@ -67,6 +67,10 @@ void publish_lasting_changes();
 // The run has started afresh (reset_runtime): the follower's copy is taken
 // to be all zero again.
 void restart_lasting_state();
+
+// The run's lasting state was put in place whole (an image adopted): the
+// follower's copy is taken to be that state as it stands.
+void follow_from_current_state();
 
 // Takes the bytes [at, at + length) of an image into the runtime, for
 // adopt_lasting_image. Bytes outside the image are ignored.

@@ -73,7 +73,7 @@ void Note::add_pointer(const char* line, std::uint32_t offset) {
 }
 
 void Note::write() const {
-  runtime.console.note_writer(text_, length_, runtime.console.output_mid_line);
+  runtime.host.note_writer(text_, length_, runtime.console.output_mid_line);
 }
 
 void Note::add_bytes(const char* bytes, std::uint32_t count) {

@@ -136,8 +136,6 @@ void note_cut_short_list(const ReadStop& stop) {
 
 }  // namespace
 
-void write_notes_with(NoteWriter writer) { runtime.console.note_writer = writer; }
-
 void note_reading(const ReadStop& stop) {
   if (!notes_wanted()) return;
   note_unread_text(stop);

@@ -4,9 +4,9 @@
 // before the end of its line, an argument list that ended early, a goal
 // of a name and arity that has no clause or fact, which capacity ran out
 // when one ends the session, and the habits of standard Prolog that the
-// line shows (habits.h). Notes are written only once the program entry
-// (or a host, such as the web page) has given a writer, which the entry
-// does when the input is a terminal.
+// line shows (habits.h). Notes are written only when the host has a
+// writer (Host::note_writer), which the program entry gives when the input
+// is a terminal, and the web page always.
 //
 // Invariants:
 //  1. Without a writer nothing here writes anything, and with one nothing
@@ -26,10 +26,7 @@
 
 namespace prolog {
 
-// From now on notes are written with `writer`.
-void write_notes_with(NoteWriter writer);
-
-inline bool notes_wanted() { return runtime.console.note_writer != nullptr; }
+inline bool notes_wanted() { return runtime.host.note_writer != nullptr; }
 
 // Before the answers of a query that read: the text left unread after
 // where reading stopped, an argument list that ended early, and the
@@ -51,7 +48,7 @@ void note_unknown_goal(CellRef goal);
 // (already described as typed).
 void note_unknown_call(const ReadStop& stop);
 
-// A handler for an exhausted capacity (set_exhausted_handler): says which
+// A handler for an exhausted capacity (Host::exhausted): says which
 // capacity ran out, and that the session ended and its facts are lost.
 void note_exhausted(Capacity which);
 

@@ -2,7 +2,6 @@
 
 #include "console.h"
 #include "notes.h"
-#include "platform.h"
 #include "program.h"
 #include "reader.h"
 #include "solver.h"
@@ -37,7 +36,7 @@ void answer_read(const char* text) {
   if (text[0] != '\0') {
     answer_query_line();
   } else if (input_ended()) {
-    os::exit_process(0);
+    end_run(0);
   }
 }
 

@@ -5,14 +5,13 @@
 #include "checks.h"
 #include "console.h"
 #include "exhausted.h"
+#include "lasting_state.h"
 #include "platform.h"
 
 namespace prolog {
 
 Runtime runtime;
 volatile std::sig_atomic_t interrupt_requested = 0;
-void (*lasting_change_hook)(LastingChange) = nullptr;
-void (*query_poll_hook)() = nullptr;
 
 namespace {
 
@@ -34,6 +33,17 @@ void setup_runtime() {
   if (!block) capacity_exhausted(Capacity::ARENA_BLOCK);
   bind_arena(static_cast<unsigned char*>(block));
   start_run();
+}
+
+void set_host(const Host& host) {
+  runtime.host = host;
+  restart_lasting_state();
+}
+
+void end_run(std::uint32_t exit_code) {
+  runtime.run.ended = true;
+  runtime.run.exit_code = exit_code;
+  os::exit_process(exit_code);
 }
 
 void reset_query_state() {

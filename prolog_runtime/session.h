@@ -8,7 +8,8 @@
 //  1. An exit (halt, quit, the end of the input, an exhausted capacity)
 //     ends the session, not the host: the platform's exit_process leaves
 //     the work of the host's call (the browser platform does; another
-//     platform ends the process, as the program would).
+//     platform ends the process, as the program would), and the session
+//     reads the exit code from the runtime's record (end_run, runtime.h).
 //  2. A started session is as fresh as a new process's run: no fact
 //     asserted, no name learnt, no query under way.
 //  3. Every call runs the runtime on the solver's stack (run_on_stack).

@@ -25,20 +25,14 @@ void run_query(CellRef chain) {
   }
 }
 
-namespace {
-
-std::int32_t steps_to_poll = POLL_STEPS;
-
-}  // namespace
-
 void solve(CellRef chain) {
   if (interrupt_requested) {
     runtime.query.unwinding = Unwind::INTERRUPT;
     return;
   }
-  if (query_poll_hook && --steps_to_poll == 0) {
-    steps_to_poll = POLL_STEPS;
-    query_poll_hook();
+  if (runtime.host.poll && ++runtime.query.steps_since_poll == POLL_STEPS) {
+    runtime.query.steps_since_poll = 0;
+    runtime.host.poll();
   }
   if (chain == NO_CELL) {
     print_answer();

@@ -1,20 +1,15 @@
 // Calls into a harness at chosen points of the runtime, compiled in only
-// when PROLOG_TEST_HOOKS is defined (the fuzz build of the runtime); in
-// every other build a hook is nothing at all.
+// when PROLOG_TEST_HOOKS is defined (the fuzz build of the runtime), where
+// the host's record holds them (Host, runtime.h); in every other build a
+// hook is nothing at all.
 #pragma once
 
 #if defined(PROLOG_TEST_HOOKS)
 
-namespace prolog::test_hooks {
-
-// Called as pop_frame starts, before the frame (if any) is popped: the
-// fuzzer charges each closed alternative to the input's budget here.
-extern void (*before_pop_frame)();
-
-}  // namespace prolog::test_hooks
+#include "runtime.h"
 
 #define PROLOG_TEST_HOOK(name) \
-  (::prolog::test_hooks::name ? ::prolog::test_hooks::name() : void(0))
+  (::prolog::runtime.host.name ? ::prolog::runtime.host.name() : void(0))
 
 #else
 

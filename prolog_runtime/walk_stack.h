@@ -20,20 +20,12 @@
 
 #include "capacities.h"
 #include "checks.h"
+#include "runtime.h"
 
 namespace prolog {
 
-// A cell of either heap each, and one more for the writer's path, which may
-// run one level past the cells in use before it is cut.
-constexpr std::int32_t WALK_FRAMES = QUERY_HEAP_CELLS + 1;
-static_assert(STORE_HEAP_CELLS <= QUERY_HEAP_CELLS);
-// The largest frame: unification's, seven words.
-constexpr std::size_t WALK_FRAME_BYTES = 32;
-
-// The storage the walks share (invariant 1).
-extern unsigned char walk_stack_storage[WALK_FRAMES * WALK_FRAME_BYTES];
-
-// A stack of one walk's frames in the shared storage.
+// A stack of one walk's frames in the storage the walks share
+// (runtime.walk_stack, invariant 1).
 template <typename Frame>
 class WalkStack {
   static_assert(sizeof(Frame) <= WALK_FRAME_BYTES && alignof(Frame) <= 16 &&
@@ -45,14 +37,14 @@ class WalkStack {
   // REQUIRES: fewer than WALK_FRAMES frames.
   void push(const Frame& frame) {
     PROLOG_REQUIRE(count_ < WALK_FRAMES);
-    ::new (walk_stack_storage + count_++ * WALK_FRAME_BYTES) Frame(frame);
+    ::new (runtime.walk_stack.bytes + count_++ * WALK_FRAME_BYTES) Frame(frame);
   }
 
   // REQUIRES: !empty().
   Frame& top() {
     PROLOG_REQUIRE(count_ > 0);
     return *std::launder(
-        reinterpret_cast<Frame*>(walk_stack_storage + (count_ - 1) * WALK_FRAME_BYTES));
+        reinterpret_cast<Frame*>(runtime.walk_stack.bytes + (count_ - 1) * WALK_FRAME_BYTES));
   }
 
   void pop() {

@@ -8,7 +8,6 @@
 #include <cstdint>
 
 #include "capacities.h"
-#include "exhausted.h"
 #include "lasting_state.h"
 #include "notes.h"
 #include "platform.h"
@@ -59,16 +58,20 @@ void poll_after_publishing() {
 // it, so where the output stood in its line does not matter.
 void show_note(const char* text, std::uint32_t length, bool) { hand_note(text, length); }
 
-// The page follows the lasting state from its first session on, looks at
-// each query while it runs, and shows the notes a terminal shows.
-void follow_once() {
-  static bool following = false;
-  if (!following) prolog::follow_lasting_state(&PAGE_FOLLOWER);
+// The page follows the lasting state, looks at each query while it runs,
+// and shows the notes a terminal shows.
+constexpr prolog::Host PAGE_HOST = {
+    .exhausted = prolog::note_exhausted,
+    .poll = poll_after_publishing,
+    .lasting_follower = &PAGE_FOLLOWER,
+    .note_writer = show_note,
+};
+
+// Given before each session starts, which then takes the page's copy of
+// the lasting state to be what the start or the image adopted leaves.
+void host_page() {
+  prolog::set_host(PAGE_HOST);
   os::syscalls.write_file = write_after_publishing;
-  prolog::query_poll_hook = poll_after_publishing;
-  prolog::write_notes_with(show_note);
-  prolog::set_exhausted_handler(prolog::note_exhausted);
-  following = true;
 }
 
 // What a call into the session returns, once the page has every change.
@@ -89,7 +92,7 @@ EMSCRIPTEN_KEEPALIVE char* prolog_input() { return input; }
 EMSCRIPTEN_KEEPALIVE std::uint32_t prolog_input_size() { return INPUT_BYTES; }
 
 EMSCRIPTEN_KEEPALIVE int prolog_start() {
-  follow_once();
+  host_page();
   return published(prolog::start_session());
 }
 
@@ -118,7 +121,7 @@ EMSCRIPTEN_KEEPALIVE void prolog_take_image(std::uint32_t at, std::uint32_t leng
 // number, plus 2 when the image was adopted (otherwise a fresh session
 // started). REQUIRES: 0 <= how <= 2.
 EMSCRIPTEN_KEEPALIVE int prolog_resume(int how, int output_mid_line) {
-  follow_once();
+  host_page();
   prolog::Resumed resumed =
       prolog::resume_session(static_cast<prolog::Resumption>(how), output_mid_line != 0);
   return published(resumed.state) | (resumed.adopted ? 2 : 0);

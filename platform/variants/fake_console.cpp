@@ -60,7 +60,7 @@ void do_nothing() {}
 }  // namespace
 
 void os::fake_console::install() {
-  os::syscalls.alloc_console = do_nothing;
+  os::syscalls.prepare_console = do_nothing;
   os::syscalls.get_std_handle = fake_get_std_handle;
   os::syscalls.write_file = fake_write_file;
   os::syscalls.read_file = fake_read_file;

@@ -69,7 +69,7 @@ TEST_F(ExhaustedTest, SessionsRunOutOfTheCapacityTheyFill) {
 TEST(ExhaustedDefault, EndsTheProcessWithTwoAndWritesNothing) {
   EXPECT_EXIT(
       {
-        set_exhausted_handler(nullptr);
+        set_host(Host{});
         capacity_exhausted(Capacity::TRAIL);
       },
       testing::ExitedWithCode(2), "^$");

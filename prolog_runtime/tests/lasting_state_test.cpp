@@ -36,9 +36,10 @@ class LastingStateTest : public prolog_test::RuntimeTest {
     RuntimeTest::SetUp();
     kept.assign(lasting_image_bytes(), 0);
     changes = 0;
-    follow_lasting_state(&KEEPER);
+    Host host = prolog_test::landing_host();
+    host.lasting_follower = &KEEPER;
+    set_host(host);
   }
-  void TearDown() override { follow_lasting_state(nullptr); }
 
   // Answers a query line as the interactive loop does, then hands its
   // changes over as a host does once the answer is written; returns its

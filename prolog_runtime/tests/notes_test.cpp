@@ -37,9 +37,10 @@ class NotesTest : public prolog_test::RuntimeTest {
   void SetUp() override {
     RuntimeTest::SetUp();
     notes.clear();
-    write_notes_with(keep_note);
+    Host host = prolog_test::landing_host();
+    host.note_writer = keep_note;
+    set_host(host);
   }
-  void TearDown() override { write_notes_with(nullptr); }
 
   // Answers `line` as the loop answers a line read; the answers written.
   std::string answered(const std::string& line) {
@@ -299,7 +300,7 @@ TEST_F(NotesTest, NameWhatRanOutForEveryCapacity) {
 }
 
 TEST_F(NotesTest, NoWriterNoNotes) {
-  write_notes_with(nullptr);
+  set_host(prolog_test::landing_host());
   EXPECT_EQ(answered("foo(1). bar."), "false.\r\n");
   note_exhausted(Capacity::TRAIL);
   EXPECT_TRUE(notes.empty());

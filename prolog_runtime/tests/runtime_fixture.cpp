@@ -39,6 +39,8 @@ std::string numbered(const std::string& prefix, int n) {
   return std::string(prefix).append(std::to_string(n));
 }
 
+Host landing_host() { return Host{.exhausted = land_exhausted}; }
+
 std::optional<Capacity> exhausted_by(const std::function<void()>& work) {
   ran_out.reset();
   if (os::exit_landing::run(work)) return std::nullopt;
@@ -51,9 +53,11 @@ void RuntimeTest::SetUp() {
   if (!set_up) setup_runtime();
   set_up = true;
   reset_runtime();
-  set_exhausted_handler(land_exhausted);
+  set_host(landing_host());
   os::fake_console::reset();
 }
+
+void RuntimeTest::TearDown() { set_host(landing_host()); }
 
 CellRef RuntimeTest::read(const std::string& text) {
   std::strncpy(runtime.arena.input_line, text.c_str(), MAX_LINE_LENGTH);

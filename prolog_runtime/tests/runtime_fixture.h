@@ -1,7 +1,7 @@
 // A runtime set up on the in-memory console, fresh for every test: reset
 // as at start, nothing written or queued, and a capacity that runs out
 // lands back in exhausted_by (exit_landing.h) instead of ending the test
-// process.
+// process (landing_host).
 #pragma once
 
 #include <gtest/gtest.h>
@@ -14,6 +14,7 @@
 #include "arena.h"
 #include "console.h"
 #include "exhausted.h"
+#include "runtime.h"
 #include "solver.h"
 #include "fake_console.h"
 
@@ -37,9 +38,15 @@ std::string numbered(const std::string& prefix, int n);
 // capacity running out leaves it without running them).
 std::optional<prolog::Capacity> exhausted_by(const std::function<void()>& work);
 
+// The host every test starts with: a capacity that runs out lands back in
+// exhausted_by; no other hook.
+prolog::Host landing_host();
+
 class RuntimeTest : public testing::Test {
  protected:
   void SetUp() override;
+  // Gives the runtime landing_host() again, whatever the test gave it.
+  void TearDown() override;
 
   // Reads `text` as a query, as the interactive loop would; NO_CELL when
   // it does not read.
