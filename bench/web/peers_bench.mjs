@@ -127,6 +127,16 @@ function tabRenderer(browserPid, before) {
   return fresh.reduce((busiest, next) => (next.cpuTicks > busiest.cpuTicks ? next : busiest));
 }
 
+// A page that stops answering fails its run here, not at no end.
+const ANSWER_LIMIT_MS = 60000;
+function within(promise, what) {
+  let timer;
+  const late = new Promise((_, reject) => {
+    timer = setTimeout(() => reject(new Error(`no ${what} within ${ANSWER_LIMIT_MS / 1000} s`)), ANSWER_LIMIT_MS);
+  });
+  return Promise.race([promise, late]).finally(() => clearTimeout(timer));
+}
+
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
 const sum = (values) => values.reduce((a, b) => a + b, 0);
 
@@ -144,7 +154,7 @@ async function inTab(browser, url, work) {
 async function firstAnswer(browser, server, page) {
   server.sentBytes = 0;
   return inTab(browser, `${server.url}${page.path}?q=parent(X%2C%20Y).`, async (tab) => {
-    const ms = await tab.waitFor('__bench.firstAnswerAt', 60000);
+    const ms = await tab.waitFor('__bench.firstAnswerAt', ANSWER_LIMIT_MS);
     return { ms, bytes: server.sentBytes };
   });
 }
@@ -152,13 +162,13 @@ async function firstAnswer(browser, server, page) {
 async function session(browser, server, page) {
   const before = new Set(renderers(browser.browser.process().pid).map(({ pid }) => pid));
   return inTab(browser, `${server.url}${page.path}`, async (tab) => {
-    await tab.waitFor(`document.getElementById('output').textContent.endsWith('?- ')`, 60000);
+    await tab.waitFor(`document.getElementById('output').textContent.endsWith('?- ')`, ANSWER_LIMIT_MS);
     await tab.page.focus('#line');
     const records = [];
     for (const [i, query] of page.queries.entries()) {
       await tab.typeText(query);
       await tab.press('Enter');
-      records.push(await tab.evaluate(`__bench.settled(${i})`));
+      records.push(await within(tab.evaluate(`__bench.settled(${i})`), `answer to \`${query}\``));
     }
     const { peakKiB } = tabRenderer(browser.browser.process().pid, before);
     return {
@@ -171,19 +181,19 @@ async function session(browser, server, page) {
 
 async function stop(browser, server, page) {
   return inTab(browser, `${server.url}${page.path}`, async (tab) => {
-    await tab.waitFor(`document.getElementById('output').textContent.endsWith('?- ')`, 60000);
+    await tab.waitFor(`document.getElementById('output').textContent.endsWith('?- ')`, ANSWER_LIMIT_MS);
     await tab.page.focus('#line');
     await tab.typeText(LONG);
     await tab.press('Enter');
     await tab.waitFor(`!document.getElementById('stop').disabled`);
     await new Promise((resolve) => setTimeout(resolve, 300));
-    return tab.evaluate(`(async () => {
+    return within(tab.evaluate(`(async () => {
       const start = performance.now();
       const prompted = __bench.prompt();
       document.getElementById('stop').click();
       await prompted;
       return performance.now() - start;
-    })()`);
+    })()`), 'prompt after Stop');
   });
 }
 
@@ -199,9 +209,20 @@ try {
     for (const k of pages.map((_, j) => (j + run) % pages.length)) {
       const page = pages[k];
       const kept = results[k];
-      const first = await firstAnswer(browser, server, page);
-      const ran = await session(browser, server, page);
-      const stopped = page.stops ? await stop(browser, server, page) : null;
+      if (page.failed) continue;
+      let first, ran, stopped;
+      try {
+        first = await firstAnswer(browser, server, page);
+        ran = await session(browser, server, page);
+        stopped = page.stops ? await stop(browser, server, page) : null;
+      } catch (error) {
+        // A peer that fails is left out of the rounds after; this page's
+        // failure ends the run.
+        if (k === 0) throw error;
+        page.failed = `round ${run}: ${error.message.split('\n')[0]}`;
+        process.stderr.write(`${page.name} failed in ${page.failed}\n`);
+        continue;
+      }
       if (run === 0) continue;
       kept.first.push(first.ms);
       kept.bytes.push(first.bytes);
@@ -240,7 +261,7 @@ for (const [what, key, scale] of ROWS) {
   const ours = figure(0, key, scale);
   const cells = pages.map((_, k) => {
     const value = figure(k, key, scale);
-    if (value === null) return 'no Stop';
+    if (value === null) return key === 'stop' && !pages[k].stops ? 'no Stop' : '—';
     if (k === 0 || ours === null) return shown(value);
     return `${shown(value)} (ours ${(ours / value).toFixed(2)}x)`;
   });
@@ -248,4 +269,7 @@ for (const [what, key, scale] of ROWS) {
 }
 console.log(`\nQueries in the session: ${pages[0].queries.length} for this page, ` +
   `${pages[1]?.queries.length ?? 0} for the peers (\`make_session.sh ours|iso session\` without its \`halt.\`).`);
+for (const { name, failed } of pages.filter((page) => page.failed)) {
+  console.log(`\n${name} failed in ${failed}; its figures are those of the rounds before.`);
+}
 if (missing.length) console.log(`\nSkipped, not installed: ${missing.join(', ')}.`);
