@@ -13,8 +13,12 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 runs=${RUNS:-15}
 [ -f build-web/site/index.html ] || bash scripts/web.sh --no-tests >/dev/null
-[ -f tests/web/node_modules/puppeteer-core/package.json ] ||
-  (cd tests/web && npm ci --no-audit --no-fund >/dev/null)
+if [ ! -f tests/web/node_modules/puppeteer-core/package.json ] &&
+  ! (cd tests/web && timeout 600 npm ci --no-audit --no-fund >/dev/null 2>&1); then
+  echo "web_peers.sh: puppeteer-core, which drives Chromium, could not be installed with npm" \
+    "(tests/web/package.json): nothing can be measured without it" >&2
+  exit 1
+fi
 
 peers=bench/web/peers
 skipped=""
