@@ -267,8 +267,9 @@ for (const [what, key, scale] of ROWS) {
   });
   console.log(`| ${what} | ${cells.join(' | ')} |`);
 }
-console.log(`\nQueries in the session: ${pages[0].queries.length} for this page, ` +
-  `${pages[1]?.queries.length ?? 0} for the peers (\`make_session.sh ours|iso session\` without its \`halt.\`).`);
+console.log(`\nQueries in the session: ${pages[0].queries.length} for this page` +
+  (pages.length > 1 ? `, ${pages[1].queries.length} for the peers` : '') +
+  ' (`make_session.sh ours|iso session` without its `halt.`).');
 for (const { name, failed } of pages.filter((page) => page.failed)) {
   console.log(`\n${name} failed in ${failed}; its figures are those of the rounds before.`);
 }
