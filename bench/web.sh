@@ -20,7 +20,7 @@
 # Builds what is missing: build-web (scripts/web.sh) and the native build.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-. scripts/cmake_build.sh
+. scripts/lib/cmake_build.sh
 runs=${RUNS:-15}
 against=""
 [ "${1:-}" = --against ] && against=${2:?--against needs a revision}

@@ -8,7 +8,7 @@
 # stay so cannot be reached.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-. scripts/cmake_build.sh
+. scripts/lib/cmake_build.sh
 build=build-fuzz-cov
 cmake_build "$build" -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DBUILD_FUZZER=ON \
   -DFUZZ_COVERAGE=ON -- prolog_fuzz prolog_fuzz_seeds >/dev/null

@@ -15,7 +15,7 @@
 # build-fuzz/fuzz/findings/ and fails the run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-. scripts/cmake_build.sh
+. scripts/lib/cmake_build.sh
 keep=0
 if [ "${1:-}" = --keep ]; then
   keep=1

@@ -7,12 +7,12 @@ USAGE="usage: test.sh [--help]"
 HELP="Installs what is missing, builds every variant (build/, build-asan/, the Windows
 builds, build-web/, the release packages) and runs every test; ends by checking that
 the source tree is unchanged."
-. "$(dirname "$0")/usage.sh"
+. "$(dirname "$0")/lib/usage.sh"
 take_no_arguments "$@"
 cd "$(dirname "$0")/.."
-. scripts/deps.sh
-. scripts/cmake_build.sh
-. scripts/source_tree.sh
+. scripts/lib/deps.sh
+. scripts/lib/cmake_build.sh
+. scripts/lib/source_tree.sh
 tree_before=$(source_tree_state)
 install_missing "${BUILD_PACKAGES[@]}"
 install_missing "${QT_PACKAGES[@]}"

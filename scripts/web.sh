@@ -11,7 +11,7 @@ set -euo pipefail
 USAGE="usage: web.sh [--help] [--no-tests]"
 HELP="Installs what is missing, builds the web page into build-web/ and runs its tests
 under node and in headless Chromium; --no-tests builds it only."
-. "$(dirname "$0")/usage.sh"
+. "$(dirname "$0")/lib/usage.sh"
 run_tests=yes
 case ${1:-} in
   "") ;;
@@ -21,8 +21,8 @@ case ${1:-} in
 esac
 [ $# -le 1 ] || refuse_argument "$2"
 cd "$(dirname "$0")/.."
-. scripts/deps.sh
-. scripts/cmake_build.sh
+. scripts/lib/deps.sh
+. scripts/lib/cmake_build.sh
 install_missing "${WEB_PACKAGES[@]}"
 
 # emscripten 3.1.6's JavaScript optimizer needs acorn and the other Debian

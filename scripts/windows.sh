@@ -7,12 +7,12 @@
 # Usage: windows.sh [win32|win64]   (one width; without one, both)
 #
 # gui_db_app.exe gets the Win32 orvexqt5.dll beside it, which compiles in
-# SQLite's source as scripts/sqlite_source.sh makes it; where that cannot
+# SQLite's source as scripts/windows/sqlite_source.sh makes it; where that cannot
 # be had it gets the recording library, and the script says so. The
 # recording DLL stays in orvexqt5/recording/ for the tests that need no
 # display.
 #
-# Each build under wine runs twice (scripts/wine_tests.sh): the whole test
+# Each build under wine runs twice (scripts/windows/wine_tests.sh): the whole test
 # list with no display, then the tests of the window on a virtual X display
 # (Xvfb) with a wine desktop, one at a time, ending with a picture of the
 # window in build-winNN/artifacts/.
@@ -20,14 +20,14 @@
 # The 64-bit build runs under wine's 64-bit loader. The 32-bit one runs
 # under wine's 32-bit loader: directly where the kernel runs 32-bit
 # programs, else each 32-bit program under QEMU's user-mode emulator,
-# registered for them in a namespace of its own (scripts/wine.sh,
+# registered for them in a namespace of its own (scripts/windows/wine.sh,
 # choose_32bit_route). One line says which route ran, and how long each
 # build's tests took.
 set -euo pipefail
 USAGE="usage: windows.sh [--help] [win32|win64]"
 HELP="Installs what is missing, builds the Windows programs in build-win32/ and build-win64/
 (or the one width named) and runs the native test list against them under wine."
-. "$(dirname "$0")/usage.sh"
+. "$(dirname "$0")/lib/usage.sh"
 case ${1:-} in
   "") widths=(32 64) ;;
   win32) widths=(32) ;;
@@ -37,15 +37,15 @@ case ${1:-} in
 esac
 [ $# -le 1 ] || refuse_argument "$2"
 cd "$(dirname "$0")/.."
-. scripts/deps.sh
-. scripts/cmake_build.sh
-. scripts/wine.sh
+. scripts/lib/deps.sh
+. scripts/lib/cmake_build.sh
+. scripts/windows/wine.sh
 install_missing "${BUILD_PACKAGES[@]}" "${WINDOWS_BUILD_PACKAGES[@]}" \
   "${WINE64_PACKAGES[@]}" "${WINE_DISPLAY_PACKAGES[@]}" "${PROBE_32BIT_PACKAGES[@]}"
 
 echo "=== SQLite source for orvexqt5.dll"
 sqlite_log=$(mktemp)
-if sqlite_dir=$(bash scripts/sqlite_source.sh 2>"$sqlite_log"); then
+if sqlite_dir=$(bash scripts/windows/sqlite_source.sh 2>"$sqlite_log"); then
   window_library=win32
 else
   sqlite_dir=""
@@ -155,7 +155,7 @@ timed() {
 for bits in "${widths[@]}"; do
   if [ "$bits" = 64 ]; then
     timed "tests of build-win64" \
-      bash scripts/wine_tests.sh build-win64 "$(wine64_loader)" win64 "$window_library"
+      bash scripts/windows/wine_tests.sh build-win64 "$(wine64_loader)" win64 "$window_library"
     continue
   fi
   choose_32bit_route build-win32
@@ -166,5 +166,5 @@ for bits in "${widths[@]}"; do
   add_architecture i386
   install_missing "${WINE32_PACKAGES[@]}"
   timed "tests of build-win32 ($WINE32_ROUTE)" on_32bit_route \
-    bash scripts/wine_tests.sh build-win32 "$(wine32_loader)" win32 "$window_library"
+    bash scripts/windows/wine_tests.sh build-win32 "$(wine32_loader)" win32 "$window_library"
 done

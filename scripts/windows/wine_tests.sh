@@ -5,13 +5,13 @@
 # tests again in another fresh prefix on a virtual X display, one test at a
 # time, and a picture of its window in DIR/artifacts/gui_db_app.png.
 # Called by scripts/windows.sh, directly or through the route that runs
-# 32-bit programs on this machine (scripts/wine.sh, on_32bit_route).
+# 32-bit programs on this machine (scripts/windows/wine.sh, on_32bit_route).
 # Usage: wine_tests.sh DIR LOADER WINEARCH WINDOW_LIBRARY
 #   WINDOW_LIBRARY  win32 or recording: which orvexqt5.dll DIR's
 #                   gui_db_app.exe has beside it
 set -euo pipefail
-cd "$(dirname "$0")/.."
-. scripts/wine.sh
+cd "$(dirname "$0")/../.."
+. scripts/windows/wine.sh
 dir=$1
 loader=$2
 winearch=$3
