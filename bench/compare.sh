@@ -39,7 +39,7 @@ if [ "${INSTALL:-0}" = 1 ]; then
   . scripts/lib/deps.sh
   install_missing "${BENCH_PACKAGES[@]}"
 fi
-cmake_build "$build" -- prolog_runtime session_driver empty_program prompt_echo \
+cmake_build all -B "$build" -- prolog_runtime session_driver empty_program prompt_echo \
   prolog_runtime_gathered >/dev/null
 tools=$build/bench/session
 work=$(mktemp -d)

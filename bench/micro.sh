@@ -7,7 +7,7 @@ cd "$(dirname "$0")/.."
 . scripts/lib/cmake_build.sh
 build=${1:-build}
 shift || true
-cmake_build "$build" -- prolog_bench >/dev/null
+cmake_build all -B "$build" -- prolog_bench >/dev/null
 json=$(mktemp)
 trap 'rm -f "$json"' EXIT
 

@@ -11,9 +11,10 @@
 #   win64   build-release-win64/  NAME-VERSION-win64.zip and NAME-VERSION-win64.msi
 #   web     build-web/            NAME-VERSION-web.zip (scripts/web.sh: the web page)
 # A Windows build has the Win32 orvexqt5.dll where SQLite's source can be
-# had (scripts/windows/sqlite_source.sh), else the recording library, asked for by
-# name and said so, as scripts/windows.sh builds them. The Windows kinds
-# need the MinGW-w64 compilers, which it installs where it may.
+# had (scripts/windows/sqlite_source.sh), else the recording library
+# (ORVEXQT5_LIBRARY is real-or-recording: the build chooses, and says
+# which), as scripts/windows.sh builds them. The Windows kinds need the
+# MinGW-w64 compilers, which it installs where it may.
 set -euo pipefail
 ALL_KINDS=(deb tar.gz win32 win64 web)
 USAGE="usage: package.sh [--help] [FOLDER] [KIND...]   KIND: ${ALL_KINDS[*]} (default: all)"
@@ -38,18 +39,16 @@ wanted() { [[ " ${kinds[*]} " == *" $1 "* ]]; }
 
 cd "$(dirname "$0")/.."
 . scripts/lib/deps.sh
+. scripts/lib/cmake_build.sh
 dist=$(mkdir -p "${folder:-dist}" && cd "${folder:-dist}" && pwd)
 
 # release PRESET GENERATORS [cmake options...]: configures and builds the
 # release PRESET and packs it with CPack's GENERATORS (e.g. "DEB;TGZ").
-# Of the configure step's lines only the one naming the orvexqt5 library
-# is shown.
 release() {
   local preset=$1 generators=$2
   shift 2
   echo "=== $preset: packages"
-  cmake --preset "$preset" "$@" | { grep 'orvexqt5' || true; }
-  cmake --build --preset "$preset"
+  cmake_build "$preset" "$@"
   cpack --preset "$preset" -G "$generators" -B "$dist" >/dev/null
 }
 
@@ -66,15 +65,9 @@ wanted win32 && windows_kinds+=(32)
 wanted win64 && windows_kinds+=(64)
 if [ ${#windows_kinds[@]} -gt 0 ]; then
   install_missing "${RUNTIME_PACKAGES[@]}" "${WINDOWS_BUILD_PACKAGES[@]}" "${ARCHIVE_PACKAGES[@]}"
-  windows_library=win32
-  sqlite_dir=$(bash scripts/windows/sqlite_source.sh 2>/dev/null) || {
-    sqlite_dir=""
-    windows_library=recording
-    echo "=== the Windows zips hold the recording orvexqt5.dll: SQLite's source cannot be had here"
-  }
+  bash scripts/windows/sqlite_source.sh >/dev/null 2>&1 || true
   for bits in "${windows_kinds[@]}"; do
-    release "release-win$bits" ZIP --no-warn-unused-cli \
-      -DORVEXQT5_SQLITE_DIR="$sqlite_dir" -DORVEXQT5_LIBRARY="$windows_library"
+    release "release-win$bits" ZIP -DORVEXQT5_LIBRARY=real-or-recording
     bash scripts/windows/msi.sh "build-release-win$bits" "$dist"
   done
 fi

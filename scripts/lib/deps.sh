@@ -101,8 +101,8 @@ BENCH_PACKAGES=(swi-prolog-nox gprolog)
 FUZZ_PACKAGES=(clang libclang-rt-14-dev llvm-14)
 # The web page (scripts/web.sh): emscripten (with its node and binaryen) to
 # build it, markdown-it to render the guides its help opens, Chromium to
-# test it in, g++ for the transcripts' export tool.
-WEB_PACKAGES=(emscripten nodejs node-markdown-it chromium ninja-build cmake g++)
+# test it in.
+WEB_PACKAGES=(emscripten nodejs node-markdown-it chromium ninja-build cmake)
 # The release packages of Linux (scripts/package.sh): the release build of
 # the three programs, which needs neither GoogleTest nor Google Benchmark;
 # dpkg-shlibdeps works out the Debian package's dependencies; git gives
