@@ -67,11 +67,11 @@ fuzz() {
     "${logs[@]}"
 }
 
-# keep TARGET MAX_LEN KEPT FOUND...: merges into KEPT what the FOUND
+# merge_into TARGET MAX_LEN KEPT FOUND...: merges into KEPT what the FOUND
 # folders hold that reaches something new. -use_counters=0: an input is
 # kept for an edge no other reaches, not for reaching a known one a new
 # number of times, so the corpus stays small.
-keep() {
+merge_into() {
   local target=$1 max_len=$2 kept=$3
   shift 3
   mkdir -p "$kept"
@@ -89,6 +89,6 @@ fuzz fuzzing prolog_fuzz "$seconds" "$line_max_len" corpus "$top/fuzz/corpus" se
 fuzz "fuzzing the images" prolog_image_fuzz "$(((seconds + 1) / 2))" "$image_max_len" \
   image_corpus "$top/fuzz/image_corpus" image_seeds "$@"
 if [ "$keep" = 1 ]; then
-  keep prolog_fuzz "$line_max_len" "$top/fuzz/corpus" corpus seeds
-  keep prolog_image_fuzz "$image_max_len" "$top/fuzz/image_corpus" image_corpus image_seeds
+  merge_into prolog_fuzz "$line_max_len" "$top/fuzz/corpus" corpus seeds
+  merge_into prolog_image_fuzz "$image_max_len" "$top/fuzz/image_corpus" image_corpus image_seeds
 fi
