@@ -23,6 +23,6 @@ function(add_gtest_program name)
   if(test_TIMEOUT)
     list(APPEND properties TIMEOUT ${test_TIMEOUT})
   endif()
-  gtest_discover_tests(${name} TEST_PREFIX "${test_PREFIX}" DISCOVERY_TIMEOUT 60
+  gtest_discover_tests(${name} TEST_PREFIX "${test_TEST_PREFIX}" DISCOVERY_TIMEOUT 60
                        PROPERTIES ${properties})
 endfunction()
