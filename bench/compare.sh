@@ -27,7 +27,7 @@
 # (session/gathered_console.cpp), an experiment that prices unbuffered output.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-. scripts/cmake_build.sh
+. scripts/lib/cmake_build.sh
 build=${1:-build}
 runs=${RUNS:-30}
 pin_cpu=${PIN_CPU-$(($(nproc) - 1))}
@@ -35,11 +35,11 @@ pin=()
 [ -n "$pin_cpu" ] && pin=(taskset -c "$pin_cpu")
 
 if [ "${INSTALL:-0}" = 1 ]; then
-  # shellcheck source=../scripts/deps.sh
-  . scripts/deps.sh
+  # shellcheck source=../scripts/lib/deps.sh
+  . scripts/lib/deps.sh
   install_missing "${BENCH_PACKAGES[@]}"
 fi
-cmake_build "$build" -- prolog_runtime session_driver empty_program prompt_echo \
+cmake_build all -B "$build" -- prolog_runtime session_driver empty_program prompt_echo \
   prolog_runtime_gathered >/dev/null
 tools=$build/bench/session
 work=$(mktemp -d)

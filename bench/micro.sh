@@ -4,10 +4,10 @@
 #   bench/micro.sh [BUILD_DIR] [extra Google Benchmark flags...]
 set -euo pipefail
 cd "$(dirname "$0")/.."
-. scripts/cmake_build.sh
+. scripts/lib/cmake_build.sh
 build=${1:-build}
 shift || true
-cmake_build "$build" -- prolog_bench >/dev/null
+cmake_build all -B "$build" -- prolog_bench >/dev/null
 json=$(mktemp)
 trap 'rm -f "$json"' EXIT
 

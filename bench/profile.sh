@@ -5,9 +5,9 @@
 #   bench/profile.sh [BUILD_DIR]
 set -euo pipefail
 cd "$(dirname "$0")/.."
-. scripts/cmake_build.sh
+. scripts/lib/cmake_build.sh
 build=${1:-build}
-cmake_build "$build" -- prolog_runtime session_driver >/dev/null
+cmake_build all -B "$build" -- prolog_runtime session_driver >/dev/null
 runtime=$build/prolog_runtime/prolog_runtime
 driver=$build/bench/session/session_driver
 work=$(mktemp -d)

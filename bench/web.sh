@@ -24,12 +24,12 @@
 # Builds what is missing: build-web (scripts/web.sh) and the native build.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-. scripts/cmake_build.sh
+. scripts/lib/cmake_build.sh
 runs=${RUNS:-15}
 against=""
 [ "${1:-}" = --against ] && against=${2:?--against needs a revision}
 [ -f build-web/index.html ] || bash scripts/web.sh --no-tests >/dev/null
-cmake_build build -- prolog_runtime session_driver native_session >/dev/null
+cmake_build all -- prolog_runtime session_driver native_session >/dev/null
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 bench/make_session.sh ours session | grep -vx 'halt.' >"$work/session"

@@ -1,4 +1,4 @@
-# The Windows installer (.msi) of a Windows build, which scripts/msi.sh
+# The Windows installer (.msi) of a Windows build, which scripts/windows/msi.sh
 # makes with wixl from this build's default install. This writes what the
 # installer takes from the project into BUILD/msi_settings.cmake, for
 # cmake/msi_wxs.cmake, which lists the installed files.

@@ -56,7 +56,7 @@ if(NOT DEFINED ENV{SOURCE_DATE_EPOCH})
 endif()
 ]])
   set(CPACK_POST_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/reproducible_package.cmake)
-  set(CPACK_REPRODUCIBLE_ARCHIVE ${PROJECT_SOURCE_DIR}/scripts/reproducible_archive.sh)
+  set(CPACK_REPRODUCIBLE_ARCHIVE ${PROJECT_SOURCE_DIR}/packaging/reproducible_archive.sh)
 endif()
 
 include(CPack)

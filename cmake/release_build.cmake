@@ -10,7 +10,7 @@
 #      every time stamp in a package is SOURCE_DATE_EPOCH, the last
 #      commit's time unless the environment sets it (cmake/packaging.cmake
 #      hands it to CPack), and the archives are rewritten with their members
-#      in name order and fixed owners (scripts/reproducible_archive.sh).
+#      in name order and fixed owners (packaging/reproducible_archive.sh).
 #   3. Few build steps: each target's sources are compiled as one unit
 #      (a unity build), except where files keep helpers of the same name
 #      (the runtime's core opts out).

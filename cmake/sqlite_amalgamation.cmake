@@ -1,5 +1,5 @@
 # SQLite's single-file source (sqlite3.c and sqlite3.h), which the Win32
-# orvexqt5.dll compiles in. scripts/sqlite_source.sh makes it from Debian's
+# orvexqt5.dll compiles in. scripts/windows/sqlite_source.sh makes it from Debian's
 # source package and keeps it per Debian version in its cache folder,
 # $SQLITE_CACHE_DIR or ~/.cache/veduv-sqlite; the newest one there is used
 # unless ORVEXQT5_SQLITE_DIR names a folder, so a build by hand finds what
@@ -8,12 +8,12 @@
 # source came from, or why there is none) and, when found, the object
 # library `sqlite3_amalgamation`.
 set(ORVEXQT5_SQLITE_DIR "" CACHE PATH
-    "Folder holding sqlite3.c and sqlite3.h for the Win32 orvexqt5.dll (empty: the newest in scripts/sqlite_source.sh's cache)")
+    "Folder holding sqlite3.c and sqlite3.h for the Win32 orvexqt5.dll (empty: the newest in scripts/windows/sqlite_source.sh's cache)")
 # The SQLite of Debian 11, the oldest Debian release still given security
 # fixes: an older source would miss fixes the DLL should not ship without.
 set(SQLITE_MINIMUM_VERSION 3.34.1)
 
-# scripts/sqlite_source.sh's cache folder.
+# scripts/windows/sqlite_source.sh's cache folder.
 if(DEFINED ENV{SQLITE_CACHE_DIR} AND NOT "$ENV{SQLITE_CACHE_DIR}" STREQUAL "")
   set(sqlite_cache "$ENV{SQLITE_CACHE_DIR}")
 else()

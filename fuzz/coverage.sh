@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # What the fuzz corpus reaches in the runtime: fuzz/coverage.sh [DIR...]
-# Builds prolog_fuzz in build-fuzz-cov with source-based coverage, runs
+# Builds prolog_fuzz in build-fuzz-cov with source-based coverage (the
+# preset fuzz-coverage), runs
 # every input of the DIRs once (default: the corpus kept in the tree and
 # the seeds made from the transcript cases), and prints llvm-cov's summary
 # per file of prolog_runtime/. The lines never reached are listed in
@@ -8,10 +9,9 @@
 # stay so cannot be reached.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-. scripts/cmake_build.sh
+. scripts/lib/cmake_build.sh
 build=build-fuzz-cov
-cmake_build "$build" -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DBUILD_FUZZER=ON \
-  -DFUZZ_COVERAGE=ON -- prolog_fuzz prolog_fuzz_seeds >/dev/null
+cmake_build fuzz-coverage >/dev/null
 
 dirs=()
 for dir in "${@:-fuzz/corpus $build/fuzz/seeds}"; do

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Fuzzes the runtime: fuzz/run.sh [--keep] [SECONDS [libFuzzer options...]]
-# Builds build-fuzz with clang and runs prolog_fuzz for SECONDS (default
+# Builds build-fuzz with clang (the preset fuzz) and runs prolog_fuzz for SECONDS (default
 # 120) from the corpus kept in the tree (fuzz/corpus), the seeds made from
 # the transcript cases and what earlier runs on this machine found
 # (build-fuzz/fuzz/corpus); then prolog_image_fuzz, a lasting image taken
@@ -15,7 +15,7 @@
 # build-fuzz/fuzz/findings/ and fails the run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-. scripts/cmake_build.sh
+. scripts/lib/cmake_build.sh
 keep=0
 if [ "${1:-}" = --keep ]; then
   keep=1
@@ -26,64 +26,69 @@ shift || true
 
 build=build-fuzz
 hang_seconds=30
-cmake_build "$build" -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DBUILD_FUZZER=ON \
-  -- prolog_fuzz prolog_fuzz_speed prolog_fuzz_seeds prolog_image_fuzz prolog_image_fuzz_seeds
+cmake_build fuzz
 
 dict=$PWD/fuzz/prolog.dict
-kept=$PWD/fuzz/corpus
-# The kept images, once a --keep run has made the folder.
-kept_images=()
-[ -d fuzz/image_corpus ] && kept_images=("$PWD/fuzz/image_corpus")
 top=$PWD
 # Runs inside the build's fuzz directory, where -jobs also puts its logs.
 cd "$build/fuzz"
 mkdir -p corpus image_corpus findings
 # What one execution of the kept corpus costs, the figure the work budget
 # is set by (README.md).
-./prolog_fuzz_speed "$kept" | head -1 | sed 's/^/kept corpus: /'
+./prolog_fuzz_speed "$top/fuzz/corpus" | head -1 | sed 's/^/kept corpus: /'
+
+# fuzz WHAT TARGET SECONDS MAX_LEN NEW KEPT SEEDS [libFuzzer options...]:
+# runs TARGET for SECONDS on inputs of up to MAX_LEN bytes, putting what it
+# finds new in NEW (the first folder; the others are only read) and
+# starting also from KEPT (the tree's corpus, once a --keep run has made
+# the folder) and SEEDS; then prints the totals of its jobs for WHAT.
 # -timeout: an input running over hang_seconds is a hang. The work budget
 # (README.md) ends an input within a few milliseconds, yet on a loaded
 # machine some take tens of them, and a limit of one second tripped on
 # those; half a minute is reached only by a loop that never ends.
-# -max_len: two full query lines and more, so facts made by one line meet
-# the next. New inputs go to corpus/ (the first directory); the others are
-# only read.
 # Each job of -jobs=N logs to fuzz-N.log; the totals of all are printed.
-rm -f fuzz-*.log
-./prolog_fuzz corpus "$kept" seeds \
-  -max_total_time="$seconds" -timeout="$hang_seconds" -rss_limit_mb=2048 \
-  -max_len=12288 -dict="$dict" -artifact_prefix=findings/ -print_final_stats=1 "$@" 2>&1 |
-  tee run.log
-shopt -s nullglob
-logs=(run.log fuzz-*.log)
-shopt -u nullglob
-awk -v seconds="$seconds" '
-  /^stat::number_of_executed_units:/ { runs += $2 }
-  /^stat::average_exec_per_sec:/ { rate += $2 }
-  END { printf "fuzzing: %d executions in %d s, %d executions/s\n", runs, seconds, rate }' \
-  "${logs[@]}"
-# The images: the largest seed (an image whose StoreHeap is full, some
-# 280 KB) fits -max_len.
-image_seconds=$(((seconds + 1) / 2))
-rm -f fuzz-*.log
-./prolog_image_fuzz image_corpus "${kept_images[@]}" image_seeds \
-  -max_total_time="$image_seconds" -timeout="$hang_seconds" -rss_limit_mb=2048 \
-  -max_len=300000 -dict="$dict" -artifact_prefix=findings/ -print_final_stats=1 "$@" 2>&1 |
-  tee image_run.log
-shopt -s nullglob
-image_logs=(image_run.log fuzz-*.log)
-shopt -u nullglob
-awk -v seconds="$image_seconds" '
-  /^stat::number_of_executed_units:/ { runs += $2 }
-  /^stat::average_exec_per_sec:/ { rate += $2 }
-  END { printf "fuzzing the images: %d executions in %d s, %d executions/s\n", runs, seconds, rate }' \
-  "${image_logs[@]}"
-# -use_counters=0: an input is kept for an edge no other reaches, not for
-# reaching a known one a new number of times, so the corpus stays small.
+fuzz() {
+  local what=$1 target=$2 seconds=$3 max_len=$4 new=$5 kept=$6 seeds=$7 logs
+  shift 7
+  local kept_dirs=()
+  [ -d "$kept" ] && kept_dirs=("$kept")
+  rm -f fuzz-*.log
+  "./$target" "$new" "${kept_dirs[@]}" "$seeds" \
+    -max_total_time="$seconds" -timeout="$hang_seconds" -rss_limit_mb=2048 \
+    -max_len="$max_len" -dict="$dict" -artifact_prefix=findings/ -print_final_stats=1 "$@" 2>&1 |
+    tee "$new.log"
+  shopt -s nullglob
+  logs=("$new.log" fuzz-*.log)
+  shopt -u nullglob
+  awk -v what="$what" -v seconds="$seconds" '
+    /^stat::number_of_executed_units:/ { runs += $2 }
+    /^stat::average_exec_per_sec:/ { rate += $2 }
+    END { printf "%s: %d executions in %d s, %d executions/s\n", what, runs, seconds, rate }' \
+    "${logs[@]}"
+}
+
+# merge_into TARGET MAX_LEN KEPT FOUND...: merges into KEPT what the FOUND
+# folders hold that reaches something new. -use_counters=0: an input is
+# kept for an edge no other reaches, not for reaching a known one a new
+# number of times, so the corpus stays small.
+merge_into() {
+  local target=$1 max_len=$2 kept=$3
+  shift 3
+  mkdir -p "$kept"
+  "./$target" -merge=1 -use_counters=0 -timeout="$hang_seconds" \
+    -rss_limit_mb=2048 -max_len="$max_len" "$kept" "$@"
+}
+
+# Query lines: -max_len is two full query lines and more, so facts made by
+# one line meet the next. Images: the largest seed (an image whose
+# StoreHeap is full, some 280 KB) fits their -max_len; they get half as
+# long.
+line_max_len=12288
+image_max_len=300000
+fuzz fuzzing prolog_fuzz "$seconds" "$line_max_len" corpus "$top/fuzz/corpus" seeds "$@"
+fuzz "fuzzing the images" prolog_image_fuzz "$(((seconds + 1) / 2))" "$image_max_len" \
+  image_corpus "$top/fuzz/image_corpus" image_seeds "$@"
 if [ "$keep" = 1 ]; then
-  ./prolog_fuzz -merge=1 -use_counters=0 -timeout="$hang_seconds" \
-    -rss_limit_mb=2048 -max_len=12288 "$kept" corpus seeds
-  mkdir -p "$top/fuzz/image_corpus"
-  ./prolog_image_fuzz -merge=1 -use_counters=0 -timeout="$hang_seconds" \
-    -rss_limit_mb=2048 -max_len=300000 "$top/fuzz/image_corpus" image_corpus image_seeds
+  merge_into prolog_fuzz "$line_max_len" "$top/fuzz/corpus" corpus seeds
+  merge_into prolog_image_fuzz "$image_max_len" "$top/fuzz/image_corpus" image_corpus image_seeds
 fi

@@ -12,7 +12,7 @@ set -euo pipefail
 USAGE="usage: guide_pictures.sh [--help]"
 HELP="Copies the pictures the tests took into build folders (build-web/artifacts/,
 build/artifacts/, build-win64/artifacts/) into docs/, for the guides."
-. "$(dirname "$0")/usage.sh"
+. "$(dirname "$0")/lib/usage.sh"
 take_no_arguments "$@"
 cd "$(dirname "$0")/.."
 

@@ -7,20 +7,21 @@
 #   deb     build-release/        NAME_VERSION_ARCH.deb
 #   tar.gz  build-release/        NAME-VERSION-Linux.tar.gz
 #   win32   build-release-win32/  NAME-VERSION-win32.zip and the installer
-#                                 NAME-VERSION-win32.msi (scripts/msi.sh)
+#                                 NAME-VERSION-win32.msi (scripts/windows/msi.sh)
 #   win64   build-release-win64/  NAME-VERSION-win64.zip and NAME-VERSION-win64.msi
 #   web     build-web/            NAME-VERSION-web.zip (scripts/web.sh: the web page)
 # A Windows build has the Win32 orvexqt5.dll where SQLite's source can be
-# had (scripts/sqlite_source.sh), else the recording library, asked for by
-# name and said so, as scripts/windows.sh builds them. The Windows kinds
-# need the MinGW-w64 compilers, which it installs where it may.
+# had (scripts/windows/sqlite_source.sh), else the recording library
+# (ORVEXQT5_LIBRARY is real-or-recording: the build chooses, and says
+# which), as scripts/windows.sh builds them. The Windows kinds need the
+# MinGW-w64 compilers, which it installs where it may.
 set -euo pipefail
 ALL_KINDS=(deb tar.gz win32 win64 web)
 USAGE="usage: package.sh [--help] [FOLDER] [KIND...]   KIND: ${ALL_KINDS[*]} (default: all)"
 HELP="Installs what is missing and makes the release packages of the kinds named into FOLDER
 (default: dist/). A word that names a kind is a kind; another is the folder (write ./web
 for a folder named like a kind)."
-. "$(dirname "$0")/usage.sh"
+. "$(dirname "$0")/lib/usage.sh"
 
 folder=""
 kinds=()
@@ -37,19 +38,17 @@ done
 wanted() { [[ " ${kinds[*]} " == *" $1 "* ]]; }
 
 cd "$(dirname "$0")/.."
-. scripts/deps.sh
+. scripts/lib/deps.sh
+. scripts/lib/cmake_build.sh
 dist=$(mkdir -p "${folder:-dist}" && cd "${folder:-dist}" && pwd)
 
 # release PRESET GENERATORS [cmake options...]: configures and builds the
 # release PRESET and packs it with CPack's GENERATORS (e.g. "DEB;TGZ").
-# Of the configure step's lines only the one naming the orvexqt5 library
-# is shown.
 release() {
   local preset=$1 generators=$2
   shift 2
   echo "=== $preset: packages"
-  cmake --preset "$preset" "$@" | { grep 'orvexqt5' || true; }
-  cmake --build --preset "$preset"
+  cmake_build "$preset" "$@"
   cpack --preset "$preset" -G "$generators" -B "$dist" >/dev/null
 }
 
@@ -66,16 +65,10 @@ wanted win32 && windows_kinds+=(32)
 wanted win64 && windows_kinds+=(64)
 if [ ${#windows_kinds[@]} -gt 0 ]; then
   install_missing "${RUNTIME_PACKAGES[@]}" "${WINDOWS_BUILD_PACKAGES[@]}" "${ARCHIVE_PACKAGES[@]}"
-  windows_library=win32
-  sqlite_dir=$(bash scripts/sqlite_source.sh 2>/dev/null) || {
-    sqlite_dir=""
-    windows_library=recording
-    echo "=== the Windows zips hold the recording orvexqt5.dll: SQLite's source cannot be had here"
-  }
+  bash scripts/windows/sqlite_source.sh >/dev/null 2>&1 || true
   for bits in "${windows_kinds[@]}"; do
-    release "release-win$bits" ZIP --no-warn-unused-cli \
-      -DORVEXQT5_SQLITE_DIR="$sqlite_dir" -DORVEXQT5_LIBRARY="$windows_library"
-    bash scripts/msi.sh "build-release-win$bits" "$dist"
+    release "release-win$bits" ZIP -DORVEXQT5_LIBRARY=real-or-recording
+    bash scripts/windows/msi.sh "build-release-win$bits" "$dist"
   done
 fi
 
@@ -95,7 +88,7 @@ if wanted web; then
   cp -r build-web/site "$dist/$web/site"
   (cd "$dist" && cmake -E tar cf "$web.zip" --format=zip "$web")
   rm -rf "${dist:?}/$web"
-  bash scripts/reproducible_archive.sh "$dist/$web.zip" \
+  bash packaging/reproducible_archive.sh "$dist/$web.zip" \
     "${SOURCE_DATE_EPOCH:-$(git log -1 --format=%ct)}"
 fi
 # CPack's working folder is of no use once the packages are made.

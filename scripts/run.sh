@@ -7,10 +7,10 @@
 set -euo pipefail
 USAGE="usage: run.sh [--help]"
 HELP="Installs what is missing, builds prolog_runtime alone in build-runtime/ and starts it."
-. "$(dirname "$0")/usage.sh"
+. "$(dirname "$0")/lib/usage.sh"
 take_no_arguments "$@"
 cd "$(dirname "$0")/.."
-. scripts/deps.sh
+. scripts/lib/deps.sh
 install_missing "${RUNTIME_PACKAGES[@]}"
 cmake --preset runtime >/dev/null
 cmake --build --preset runtime

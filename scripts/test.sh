@@ -7,30 +7,27 @@ USAGE="usage: test.sh [--help]"
 HELP="Installs what is missing, builds every variant (build/, build-asan/, the Windows
 builds, build-web/, the release packages) and runs every test; ends by checking that
 the source tree is unchanged."
-. "$(dirname "$0")/usage.sh"
+. "$(dirname "$0")/lib/usage.sh"
 take_no_arguments "$@"
 cd "$(dirname "$0")/.."
-. scripts/deps.sh
-. scripts/cmake_build.sh
-. scripts/source_tree.sh
+. scripts/lib/deps.sh
+. scripts/lib/cmake_build.sh
+. scripts/lib/source_tree.sh
 tree_before=$(source_tree_state)
 install_missing "${BUILD_PACKAGES[@]}"
 install_missing "${QT_PACKAGES[@]}"
 install_missing "${MAN_PACKAGES[@]}"
 
-jobs=$(nproc)
-
-build_and_test() {  # build_and_test DIR [cmake options...]
-  local dir=$1
-  shift
-  echo "=== $dir"
-  cmake_build "$dir" -DWARNINGS_AS_ERRORS=ON "$@"
-  ctest --test-dir "$dir" --output-on-failure -j "$jobs"
+# build_and_test PRESET: configures, builds and tests with the presets of
+# that name (CMakePresets.json: `all` in build/, `asan` in build-asan/).
+build_and_test() {
+  echo "=== $1"
+  cmake_build "$1"
+  ctest --preset "$1" -j "$(nproc)"
 }
 
-build_and_test build
-ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 UBSAN_OPTIONS=print_stacktrace=1 \
-  build_and_test build-asan -DSANITIZE=ON -DCMAKE_BUILD_TYPE=Debug
+build_and_test all
+build_and_test asan
 # The Windows build, tested by the same test list under wine.
 bash scripts/windows.sh
 # The web page: the runtime compiled to WebAssembly, tested under node and

@@ -2,16 +2,17 @@
 # Builds the web page into build-web/ and runs its tests:
 #   build-web/index.html  the single-file page, which works opened from disk
 #   build-web/site/       the plain page, for serving
-# The runtime is compiled to WebAssembly with Debian's emscripten (3.1.6);
-# the tests run its module under node (every transcript case, the limit
-# sessions) and the page in headless Chromium (tests/web/, through
-# puppeteer-core), with axe-core checking its accessibility.
+# The runtime is compiled to WebAssembly with Debian's emscripten (3.1.6),
+# with the preset web; the tests run its module under node (every
+# transcript case, the limit sessions) and the page in headless Chromium
+# (tests/web/, through puppeteer-core), with axe-core checking its
+# accessibility.
 #   bash scripts/web.sh [--no-tests]
 set -euo pipefail
 USAGE="usage: web.sh [--help] [--no-tests]"
 HELP="Installs what is missing, builds the web page into build-web/ and runs its tests
 under node and in headless Chromium; --no-tests builds it only."
-. "$(dirname "$0")/usage.sh"
+. "$(dirname "$0")/lib/usage.sh"
 run_tests=yes
 case ${1:-} in
   "") ;;
@@ -21,26 +22,20 @@ case ${1:-} in
 esac
 [ $# -le 1 ] || refuse_argument "$2"
 cd "$(dirname "$0")/.."
-. scripts/deps.sh
-. scripts/cmake_build.sh
+. scripts/lib/deps.sh
+. scripts/lib/cmake_build.sh
 install_missing "${WEB_PACKAGES[@]}"
 
-# emscripten 3.1.6's JavaScript optimizer needs acorn and the other Debian
-# node modules it is packaged with, which a node other than Debian's (a
-# newer one, say) does not look for on its own.
-export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
-
-cmake_build build-web -DCMAKE_TOOLCHAIN_FILE=/usr/share/emscripten/cmake/Modules/Platform/Emscripten.cmake \
-  -DCMAKE_BUILD_TYPE=Release -DWARNINGS_AS_ERRORS=ON -DRELEASE_BUILD=ON
+# The preset `web` (CMakePresets.json). With the tests, the build also
+# writes the transcript cases for the module's tests, as tests/transcripts'
+# reader reads them, to build-web/transcripts.json.
+if [ "$run_tests" = yes ]; then
+  cmake_build web -- all transcript_cases_json
+else
+  cmake_build web
+fi
 ls -l build-web/index.html build-web/site
 [ "$run_tests" = yes ] || exit 0
-
-# The transcript cases for the module's tests, as tests/transcripts' reader
-# reads them: its export tool, built with the host's compiler (this build
-# is emscripten's).
-g++ -std=c++20 -O1 -o build-web/transcript_export \
-  tests/transcripts/transcript_export.cpp tests/transcripts/transcript.cpp
-build-web/transcript_export json tests/transcripts/cases build-web/transcripts.json
 
 # What the browser tests use, pinned in tests/web/package.json: puppeteer-core,
 # which drives Debian's Chromium, and the accessibility engine axe-core.

@@ -6,28 +6,30 @@
 # tests/support/child_process.h).
 # Usage: windows.sh [win32|win64]   (one width; without one, both)
 #
+# Each width is built with its preset (CMakePresets.json: win32, win64).
 # gui_db_app.exe gets the Win32 orvexqt5.dll beside it, which compiles in
-# SQLite's source as scripts/sqlite_source.sh makes it; where that cannot
-# be had it gets the recording library, and the script says so. The
+# SQLite's source as scripts/windows/sqlite_source.sh makes it; where that
+# cannot be had it gets the recording library (ORVEXQT5_LIBRARY is
+# real-or-recording: the build chooses, and says which and why). The
 # recording DLL stays in orvexqt5/recording/ for the tests that need no
 # display.
 #
-# Each build under wine runs twice (scripts/wine_tests.sh): the whole test
-# list with no display, then the tests of the window on a virtual X display
-# (Xvfb) with a wine desktop, one at a time, ending with a picture of the
-# window in build-winNN/artifacts/.
+# Each build under wine runs twice (scripts/windows/wine_tests.sh): the
+# whole test list with no display, then, with the Win32 library, the tests
+# of the window on a virtual X display (Xvfb) with a wine desktop, one at a
+# time, ending with a picture of the window in build-winNN/artifacts/.
 #
 # The 64-bit build runs under wine's 64-bit loader. The 32-bit one runs
 # under wine's 32-bit loader: directly where the kernel runs 32-bit
 # programs, else each 32-bit program under QEMU's user-mode emulator,
-# registered for them in a namespace of its own (scripts/wine.sh,
+# registered for them in a namespace of its own (scripts/windows/wine.sh,
 # choose_32bit_route). One line says which route ran, and how long each
 # build's tests took.
 set -euo pipefail
 USAGE="usage: windows.sh [--help] [win32|win64]"
 HELP="Installs what is missing, builds the Windows programs in build-win32/ and build-win64/
 (or the one width named) and runs the native test list against them under wine."
-. "$(dirname "$0")/usage.sh"
+. "$(dirname "$0")/lib/usage.sh"
 case ${1:-} in
   "") widths=(32 64) ;;
   win32) widths=(32) ;;
@@ -37,33 +39,20 @@ case ${1:-} in
 esac
 [ $# -le 1 ] || refuse_argument "$2"
 cd "$(dirname "$0")/.."
-. scripts/deps.sh
-. scripts/cmake_build.sh
-. scripts/wine.sh
+. scripts/lib/deps.sh
+. scripts/lib/cmake_build.sh
+. scripts/windows/wine.sh
 install_missing "${BUILD_PACKAGES[@]}" "${WINDOWS_BUILD_PACKAGES[@]}" \
   "${WINE64_PACKAGES[@]}" "${WINE_DISPLAY_PACKAGES[@]}" "${PROBE_32BIT_PACKAGES[@]}"
 
 echo "=== SQLite source for orvexqt5.dll"
 sqlite_log=$(mktemp)
-if sqlite_dir=$(bash scripts/sqlite_source.sh 2>"$sqlite_log"); then
-  window_library=win32
-else
-  sqlite_dir=""
-  window_library=recording
-  echo "=== orvexqt5.dll is the recording library (no window): $(tail -n 1 "$sqlite_log")"
-fi
+bash scripts/windows/sqlite_source.sh >/dev/null 2>"$sqlite_log" ||
+  echo "=== SQLite's source cannot be had: $(tail -n 1 "$sqlite_log")"
 rm -f "$sqlite_log"
 
 echo "=== build (native tests)"
-cmake_build build -DWARNINGS_AS_ERRORS=ON
-
-# build_windows DIR TOOLCHAIN: configures (showing where orvexqt5.dll's
-# SQLite came from) and builds.
-build_windows() {
-  echo "=== $1"
-  cmake_build "$1" -DWARNINGS_AS_ERRORS=ON -DCMAKE_TOOLCHAIN_FILE="cmake/$2" \
-    -DORVEXQT5_SQLITE_DIR="$sqlite_dir" -DORVEXQT5_LIBRARY="$window_library"
-}
+cmake_build all
 
 # check_images DIR FORMAT MACHINE OBJDUMP: every program and the library in
 # DIR is a FORMAT ("PE32" or "PE32+") image for MACHINE of the right kind,
@@ -131,15 +120,15 @@ check_exports() {
   echo "$dir: gui_db_app.exe imports, and both orvexqt5.dll export, the $(wc -l <<<"$api") calls of orvexqt5_api.h"
 }
 
-# Where each width is built and what its images are: folder, toolchain
-# file, `file`'s name of the format and the machine, objdump.
-declare -A toolchain=([32]=toolchain-mingw32.cmake [64]=toolchain-mingw64.cmake)
+# What each width's images are: `file`'s name of the format and the
+# machine, and the objdump that reads them.
 declare -A format=([32]=PE32 [64]=PE32+)
 declare -A machine=([32]="Intel 80386" [64]=x86-64)
 declare -A objdump=([32]=i686-w64-mingw32-objdump [64]=x86_64-w64-mingw32-objdump)
 
 for bits in "${widths[@]}"; do
-  build_windows "build-win$bits" "${toolchain[$bits]}"
+  echo "=== build-win$bits"
+  cmake_build "win$bits" -DORVEXQT5_LIBRARY=real-or-recording
   check_images "build-win$bits" "${format[$bits]}" "${machine[$bits]}" "${objdump[$bits]}"
   check_exports "build-win$bits" "${objdump[$bits]}"
 done
@@ -155,7 +144,7 @@ timed() {
 for bits in "${widths[@]}"; do
   if [ "$bits" = 64 ]; then
     timed "tests of build-win64" \
-      bash scripts/wine_tests.sh build-win64 "$(wine64_loader)" win64 "$window_library"
+      bash scripts/windows/wine_tests.sh build-win64 "$(wine64_loader)" win64
     continue
   fi
   choose_32bit_route build-win32
@@ -166,5 +155,5 @@ for bits in "${widths[@]}"; do
   add_architecture i386
   install_missing "${WINE32_PACKAGES[@]}"
   timed "tests of build-win32 ($WINE32_ROUTE)" on_32bit_route \
-    bash scripts/wine_tests.sh build-win32 "$(wine32_loader)" win32 "$window_library"
+    bash scripts/windows/wine_tests.sh build-win32 "$(wine32_loader)" win32
 done

@@ -5,7 +5,7 @@
 #   without LAUNCHER  the native program (the Qt library), on a virtual
 #                     display of its own (xvfb-run)
 #   with LAUNCHER     a Windows program started by it (wine), on the
-#                     display its session already has (scripts/wine.sh)
+#                     display its session already has (scripts/windows/wine.sh)
 set -euo pipefail
 program=$1
 output=$2

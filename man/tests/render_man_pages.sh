@@ -6,7 +6,7 @@
 set -euo pipefail
 for tool in man mandoc lexgrog; do
   command -v "$tool" >/dev/null ||
-    { echo "$tool is missing: install MAN_PACKAGES (scripts/deps.sh)" >&2; exit 1; }
+    { echo "$tool is missing: install MAN_PACKAGES (scripts/lib/deps.sh)" >&2; exit 1; }
 done
 status=0
 for page in "$@"; do

@@ -15,7 +15,7 @@
 
 #include "child_process.h"
 #include "doc_blocks.h"
-#include "session.h"
+#include "transcript_runner.h"
 
 namespace {
 
@@ -83,7 +83,7 @@ TEST_P(DocExampleTest, ProgramWritesExactly) {
     ASSERT_TRUE(doc_blocks::session_transcript(example.block.text, &script,
                                                &error))
         << error;
-    transcript::SessionResult run = transcript::run_session(script);
+    transcript::RunResult run = transcript::run_transcript(script);
     EXPECT_EQ(run.problem, "") << transcript::escape(run.output);
     EXPECT_EQ(transcript::escape(run.output),
               transcript::escape(transcript::expected_output(script)));

@@ -153,7 +153,7 @@ check_msi() {
   check_msi_tables "$msi" "$bits" "$zip_root"
   # The same files as the next patch version, which the upgrade installs.
   newer_version=${version%.*}.$((${version##*.} + 1))
-  bash "$source_dir/scripts/msi.sh" "$(dirname "$build")/build-release-win$bits" \
+  bash "$source_dir/scripts/windows/msi.sh" "$(dirname "$build")/build-release-win$bits" \
     "$scratch/newer$bits" "$newer_version" >/dev/null
   newer=$(only_match "win$bits installer of $newer_version" \
     "$scratch/newer$bits/$name-$newer_version-win$bits.msi")

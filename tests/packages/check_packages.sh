@@ -17,7 +17,7 @@
 #            installed, run, upgraded and removed; the 64-bit ones under
 #            wine's 64-bit loader, the 32-bit ones under its 32-bit loader,
 #            directly where this machine's kernel runs 32-bit programs,
-#            else emulated (scripts/wine.sh, choose_32bit_route). Where no
+#            else emulated (scripts/windows/wine.sh, choose_32bit_route). Where no
 #            route runs them, the 32-bit ones are only read
 # Usage: check_packages.sh DIST_DIR BUILD_DIR
 # (BUILD_DIR: the native build the packages came from; its test lists run
@@ -27,8 +27,8 @@ dist=$(cd "$1" && pwd)
 build=$(cd "$2" && pwd)
 source_dir=$(cd "$(dirname "$0")/../.." && pwd)
 . "$source_dir/tests/packages/run_programs.sh"
-. "$source_dir/scripts/wine.sh"
-. "$source_dir/scripts/deps.sh"
+. "$source_dir/scripts/windows/wine.sh"
+. "$source_dir/scripts/lib/deps.sh"
 install_missing "${PACKAGE_CHECK_PACKAGES[@]}" "${MAN_PACKAGES[@]}" "${PROBE_32BIT_PACKAGES[@]}"
 shopt -s nullglob
 

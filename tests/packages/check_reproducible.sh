@@ -9,7 +9,7 @@
 set -euo pipefail
 source_dir=$(cd "$(dirname "$0")/../.." && pwd)
 work=${1:-$source_dir/build-reproducible}
-. "$source_dir/scripts/deps.sh"
+. "$source_dir/scripts/lib/deps.sh"
 install_missing "${RELEASE_PACKAGES[@]}"
 
 commit=$(git -C "$source_dir" rev-parse HEAD)

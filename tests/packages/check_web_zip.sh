@@ -11,7 +11,7 @@ dist=$(cd "$1" && pwd)
 build=$(cd "$2" && pwd)
 source_dir=$(cd "$(dirname "$0")/../.." && pwd)
 . "$source_dir/tests/packages/run_programs.sh"
-. "$source_dir/scripts/deps.sh"
+. "$source_dir/scripts/lib/deps.sh"
 install_missing "${WEB_ZIP_CHECK_PACKAGES[@]}"
 
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")

@@ -10,7 +10,7 @@
 #         msi.sh makes of the same files; with a LAUNCHER also installed,
 #         run, upgraded to the newer one and removed in a fresh wine prefix
 # Called by check_packages.sh, for the 32-bit build through the route that
-# runs 32-bit programs on this machine (scripts/wine.sh).
+# runs 32-bit programs on this machine (scripts/windows/wine.sh).
 # Usage: check_windows.sh DIST_DIR BUILD_DIR BITS [LAUNCHER WINEARCH]
 set -euo pipefail
 dist=$(cd "$1" && pwd)
@@ -20,7 +20,7 @@ launcher=${4:-}
 winearch=${5:-}
 source_dir=$(cd "$(dirname "$0")/../.." && pwd)
 . "$source_dir/tests/packages/run_programs.sh"
-. "$source_dir/scripts/wine.sh"
+. "$source_dir/scripts/windows/wine.sh"
 . "$source_dir/tests/packages/check_msi.sh"
 
 declare -A pe_format=([32]=PE32 [64]=PE32+)

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# scripts/deps.sh run by a user who is not root: with a package missing it
+# scripts/lib/deps.sh run by a user who is not root: with a package missing it
 # installs nothing (no apt, so no "Permission denied"), names exactly the
 # missing packages and the command that installs them, and fails; with
 # nothing missing it says nothing and succeeds; a package that dpkg lists
@@ -8,7 +8,7 @@
 # so the machine is never changed.
 # Usage: deps_as_user.sh SOURCE_DIR
 set -euo pipefail
-deps=$1/scripts/deps.sh
+deps=$1/scripts/lib/deps.sh
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 # A copy that any user can read, wherever the checkout lies, and a set-up

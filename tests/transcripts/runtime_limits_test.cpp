@@ -7,12 +7,12 @@
 #include <string>
 #include <thread>
 
-#include "session.h"
+#include "transcript_runner.h"
 
 namespace {
 
 using transcript::lines_only;
-using transcript::run_session;
+using transcript::run_transcript;
 
 constexpr const char* BANNER = "Interactive PROLOG runtime\r\n";
 
@@ -37,7 +37,7 @@ TEST(RuntimeLimits, NoArenaEndsSilentlyWithTwo) {
 // A cycle among the parents makes ancestor/2 recurse until the QueryHeap
 // is full; every answer before that is written whole.
 TEST(RuntimeLimits, EndlessRecursionFillsTheQueryHeap) {
-  auto run = run_session(
+  auto run = run_transcript(
       lines_only({"assert(parent(anna, john)).", "ancestor(john, X)."}));
   expect_exit(run.status, 2);
   const std::string start = std::string(BANNER) +
@@ -51,7 +51,7 @@ TEST(RuntimeLimits, EndlessRecursionFillsTheQueryHeap) {
 // Each fact holds a list of 1000 atoms: about 2000 StoreHeap cells.
 TEST(RuntimeLimits, AssertsFillTheStoreHeap) {
   std::string big = "assert(p([" + repeat("a, ", 999) + "a])).";
-  auto run = run_session(lines_only(std::vector<std::string>(9, big)));
+  auto run = run_transcript(lines_only(std::vector<std::string>(9, big)));
   expect_exit(run.status, 2);
   EXPECT_EQ(run.output, BANNER + repeat("?- true.\r\n", 8) + "?- ");
 }
@@ -86,7 +86,7 @@ TEST(RuntimeLimits, RefusedAssertsKeepTheStoreHeapForFacts) {
   all.insert(all.end(), {cyclic, "assert(e([" + repeat("a, ", 105) + "a])).",
                          "p(P), e(E), m(M), write(intact), nl, fail.",
                          "assert(z)."});
-  auto run = run_session(lines_only(all));
+  auto run = run_transcript(lines_only(all));
   expect_exit(run.status, 2);
   EXPECT_EQ(run.output, std::string(BANNER) + "?- true.\r\n?- " + unbound + ".\r\n?- false.\r\n" +
                             repeat("?- true.\r\n", 8) + "?- false.\r\n" +
@@ -97,14 +97,14 @@ TEST(RuntimeLimits, RefusedAssertsKeepTheStoreHeapForFacts) {
 TEST(RuntimeLimits, TwoThousandGoalsInOneQuery) {
   std::string query = repeat("!,", 1999) + "X=1.";
   ASSERT_LE(query.size(), 4095u);
-  auto run = run_session(lines_only({query}));
+  auto run = run_transcript(lines_only({query}));
   expect_exit(run.status, 0);
   EXPECT_EQ(run.output, std::string(BANNER) + "?- X = 1.\r\n?- ");
 }
 
 TEST(RuntimeLimits, DeeplyNestedTermsUnifyAndPrint) {
   std::string nested = repeat("f(", 500) + "a" + repeat(")", 500);
-  auto run = run_session(lines_only({"X = " + nested + ", X = " + nested + "."}));
+  auto run = run_transcript(lines_only({"X = " + nested + ", X = " + nested + "."}));
   expect_exit(run.status, 0);
   EXPECT_EQ(run.output, BANNER + ("?- X = " + nested + ".\r\n?- "));
 }
@@ -154,7 +154,7 @@ TEST(RuntimeLimits, NestedLoopsCostNoMemory) {
 TEST(RuntimeLimits, LinesLongerThanOneReadAreSplit) {
   std::string first = "X = '" + std::string(4095 - 7, 'x') + "'.";
   ASSERT_EQ(first.size(), 4095u);
-  auto run = run_session(lines_only({first + "true."}));
+  auto run = run_transcript(lines_only({first + "true."}));
   expect_exit(run.status, 0);
   EXPECT_EQ(run.output, BANNER + ("?- X = " + std::string(4088, 'x') +
                                   ".\r\n?- true.\r\n?- "));

@@ -9,7 +9,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "session.h"
+#include "transcript_runner.h"
 
 namespace {
 
@@ -41,7 +41,7 @@ TEST_P(TranscriptTest, RuntimeWritesExactly) {
   std::string error;
   ASSERT_TRUE(transcript::parse(read_file(file), &script, &error)) << error;
 
-  transcript::SessionResult run = transcript::run_session(script);
+  transcript::RunResult run = transcript::run_transcript(script);
   EXPECT_EQ(run.problem, "") << transcript::escape(run.output);
   EXPECT_EQ(transcript::escape(run.output),
             transcript::escape(transcript::expected_output(script)));

@@ -1,6 +1,7 @@
 // The transcript cases of tests/transcripts/cases as that folder's reader
-// reads them: scripts/web.sh has tests/transcripts' transcript_export write
-// them to build-web/transcripts.json (or where TRANSCRIPTS_JSON says).
+// reads them: the web build's target transcript_cases_json (built by
+// scripts/web.sh) has tests/transcripts' transcript_export write them to
+// build-web/transcripts.json (or where TRANSCRIPTS_JSON says).
 // Each script is { steps: [{ before, input }], after, exitCode }: `before`
 // and `after` the expected bytes as a latin1 string (one char per byte),
 // `input` a Uint8Array, or null for the end of the input.

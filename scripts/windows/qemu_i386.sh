@@ -1,14 +1,14 @@
 #!/usr/bin/env bash
 # Fetches QEMU's user-mode emulator of 32-bit x86, `qemu-i386`, for running
 # wine's 32-bit loader on a kernel that runs no 32-bit programs
-# (scripts/emulated_i386.sh), and prints its path.
+# (scripts/windows/emulated_i386.sh), and prints its path.
 #
 # It comes from Debian's `qemu-user` package: the newest one of the
 # machine's own suites and of their backports suite (bookworm's own 7.2
 # takes MAP_FIXED_NOREPLACE as a mere hint, and wine's reservation of its
 # address space then crawls for many minutes; 10.x is the first tried that
 # does not, hence the oldest taken). The package is fetched with apt through
-# a private configuration (scripts/private_apt.sh), so the machine's apt
+# a private configuration (scripts/lib/private_apt.sh), so the machine's apt
 # set-up is not changed, and it is not installed: its one static program
 # qemu-i386 is unpacked into a folder of ours, so nothing on the machine
 # changes and the machine's own qemu, if any, stays as it is.
@@ -23,8 +23,8 @@
 # script says why in its last line and fails.
 # Usage: qemu_i386.sh          (prints the emulator's path on its last line)
 set -euo pipefail
-cd "$(dirname "$0")/.."
-. scripts/private_apt.sh
+cd "$(dirname "$0")/../.."
+. scripts/lib/private_apt.sh
 
 # The oldest upstream release of QEMU taken (see above).
 OLDEST_MAJOR=10

@@ -1,7 +1,7 @@
 # apt with a state of its own: source lists, package lists and downloads in
 # one folder, so that fetching a source package or a package of another
 # suite leaves the machine's apt set-up as it was. Sourced by
-# scripts/sqlite_source.sh and scripts/qemu_i386.sh.
+# scripts/windows/sqlite_source.sh and scripts/windows/qemu_i386.sh.
 
 # Makes the folders of a private apt state under APT_DIR.
 private_apt_prepare() {  # private_apt_prepare APT_DIR

@@ -1,21 +1,20 @@
 #!/usr/bin/env bash
 # Runs the native test list (in build/) against the Windows programs of one
 # build, started by a wine loader, in a prefix of their own with no display;
-# then, where the build's orvexqt5.dll is the Win32 library, gui_db_app's
+# then, where the build's orvexqt5.dll is the Win32 library (as its
+# configure step chose, ORVEXQT5_WINDOW_LIBRARY in its cache), gui_db_app's
 # tests again in another fresh prefix on a virtual X display, one test at a
 # time, and a picture of its window in DIR/artifacts/gui_db_app.png.
 # Called by scripts/windows.sh, directly or through the route that runs
-# 32-bit programs on this machine (scripts/wine.sh, on_32bit_route).
-# Usage: wine_tests.sh DIR LOADER WINEARCH WINDOW_LIBRARY
-#   WINDOW_LIBRARY  win32 or recording: which orvexqt5.dll DIR's
-#                   gui_db_app.exe has beside it
+# 32-bit programs on this machine (scripts/windows/wine.sh, on_32bit_route).
+# Usage: wine_tests.sh DIR LOADER WINEARCH
 set -euo pipefail
-cd "$(dirname "$0")/.."
-. scripts/wine.sh
+cd "$(dirname "$0")/../.."
+. scripts/windows/wine.sh
 dir=$1
 loader=$2
 winearch=$3
-window_library=$4
+window_library=$(sed -n 's/^ORVEXQT5_WINDOW_LIBRARY:INTERNAL=//p' "$dir/CMakeCache.txt")
 jobs=$(nproc)
 
 # The wine desktop the window tests and the picture use.

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Runs COMMAND where every 32-bit x86 program it starts, however deep,
-# runs under QEMU_I386 (QEMU's user-mode emulator, scripts/qemu_i386.sh):
+# runs under QEMU_I386 (QEMU's user-mode emulator, scripts/windows/qemu_i386.sh):
 # for wine's 32-bit loader on a kernel that runs no 32-bit programs.
 #
 # COMMAND runs in user, mount and PID namespaces of its own. The mount

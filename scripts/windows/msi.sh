@@ -5,8 +5,8 @@
 # project's) lets the tests make a newer installer of the same files.
 # Usage: msi.sh BUILD_DIR DIST_DIR [VERSION]
 set -euo pipefail
-source_dir=$(cd "$(dirname "$0")/.." && pwd)
-. "$source_dir/scripts/deps.sh"
+source_dir=$(cd "$(dirname "$0")/../.." && pwd)
+. "$source_dir/scripts/lib/deps.sh"
 install_missing "${MSI_PACKAGES[@]}"
 
 build=$(cd "$1" && pwd)

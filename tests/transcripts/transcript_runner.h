@@ -9,13 +9,13 @@
 
 namespace transcript {
 
-struct SessionResult {
+struct RunResult {
   std::string output;
   test_support::ExitStatus status;
   std::string problem;  // empty, or why a step could not be sent
 };
 
-SessionResult run_session(const Transcript& script);
+RunResult run_transcript(const Transcript& script);
 
 // A transcript of typed lines whose output is not spelled out: each line
 // is sent after the next prompt, whatever came before it.

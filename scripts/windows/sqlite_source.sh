@@ -16,9 +16,9 @@
 # script says why in its last line and fails.
 # Usage: sqlite_source.sh          (prints the folder on its last line)
 set -euo pipefail
-cd "$(dirname "$0")/.."
-. scripts/deps.sh
-. scripts/private_apt.sh
+cd "$(dirname "$0")/../.."
+. scripts/lib/deps.sh
+. scripts/lib/private_apt.sh
 
 cache=${SQLITE_CACHE_DIR:-$HOME/.cache/veduv-sqlite}
 apt_dir=$cache/apt

@@ -1,4 +1,4 @@
-#include "session.h"
+#include "transcript_runner.h"
 
 namespace transcript {
 
@@ -17,10 +17,10 @@ bool ends_with(const std::string& text, const std::string& tail) {
 
 }  // namespace
 
-SessionResult run_session(const Transcript& script) {
+RunResult run_transcript(const Transcript& script) {
   test_support::ChildProcess runtime(
       test_support::program_command("prolog_runtime", "prolog_runtime"));
-  SessionResult result;
+  RunResult result;
   std::string expected_so_far;
   std::size_t output_at_last_send = 0;
   for (std::size_t i = 0; i < script.steps.size(); ++i) {

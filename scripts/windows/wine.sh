@@ -1,6 +1,6 @@
 # Running the Windows builds under wine: which loaders this machine can
 # start, the route by which 32-bit programs run, and a fresh prefix for one
-# run. Sourced by scripts/windows.sh, scripts/wine_tests.sh and
+# run. Sourced by scripts/windows.sh, scripts/windows/wine_tests.sh and
 # tests/packages/check_packages.sh.
 
 WINE_SCRIPTS_DIR=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
@@ -32,7 +32,7 @@ kernel_runs_32bit_programs() {
 #   direct    the kernel runs them;
 #   emulated  it does not, and each one runs under QEMU's user-mode
 #             emulator, connected in a namespace of its own
-#             (scripts/emulated_i386.sh, scripts/qemu_i386.sh);
+#             (scripts/windows/emulated_i386.sh, scripts/windows/qemu_i386.sh);
 #   none      neither can be had; WINE32_ROUTE_WHY says why.
 # Sets WINE32_ROUTE, and QEMU_I386 for the emulated route (taken as given
 # where a calling script has set it already). Needs the i386 loader
